@@ -1,5 +1,7 @@
 #include "processor.h"
 
+#include "editor.h"
+
 #include <cmath>
 
 namespace vantore
@@ -101,7 +103,7 @@ bool Processor::hasEditor() const                       { return true; }
 
 juce::AudioProcessorEditor* Processor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new Editor (*this);
 }
 
 bool Processor::isBusesLayoutSupported (const BusesLayout& layouts) const

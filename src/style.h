@@ -1,0 +1,37 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace vantore
+{
+
+/** The fixed colours of the plug-in's own drawing. */
+namespace palette
+{
+    inline const juce::Colour accent { 0xff4dd0e1 };
+    inline const juce::Colour lightAccent { 0xff6ad7e6 };
+    inline const juce::Colour windowBackground { 0xff2d2d30 };
+    inline const juce::Colour panel { 0xff1e1e20 };
+    inline const juce::Colour border { 0xff404040 };
+    inline const juce::Colour shadow { 0xff1a1a1c };
+    inline const juce::Colour headerHighlight { 0xff3a3a3d };
+    inline const juce::Colour text { 0xffffffff };
+} // namespace palette
+
+/** The plug-in's look-and-feel: the framework's dark scheme with the plug-in's
+    palette in its colour table.
+
+    One instance is shared by every open plug-in window through
+    juce::SharedResourcePointer<Style>; it is never made the default look-and-feel.
+*/
+class Style final : public juce::LookAndFeel_V4
+{
+public:
+    Style();
+    ~Style() override;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (Style)
+};
+
+} // namespace vantore
