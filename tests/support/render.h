@@ -1,0 +1,21 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace vantore::test
+{
+
+/** Paints the component and its visible children with the framework's software
+    renderer into an ARGB image of the component's size, one pixel per unit.
+*/
+juce::Image renderWithSoftwareRenderer (juce::Component&);
+
+/** The folder in the build tree that rendered images are written to. */
+juce::File getRenderFolder();
+
+/** Writes the image as <render folder>/<name>.png, replacing an earlier file of
+    that name. Returns the file, or a default File when it could not be written.
+*/
+juce::File writePng (const juce::Image&, const juce::String& name);
+
+} // namespace vantore::test

@@ -1,0 +1,117 @@
+#include "editor.h"
+
+#include "recording_context.h" // readable colours in failure messages
+#include "render.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+const juce::Colour windowBackground { 0xff2d2d30 };
+const juce::Colour headerHighlight { 0xff3a3a3d };
+const juce::Colour shadow { 0xff1a1a1c };
+const juce::Colour border { 0xff404040 };
+const juce::Colour panel { 0xff1e1e20 };
+const juce::Colour accent { 0xff4dd0e1 };
+
+// The renderer's gradient steps and edge coverage round in their own way: an
+// edge that halves a pixel may cover it by a little less or more than half.
+constexpr int tolerance = 2;
+
+::testing::AssertionResult isCloseTo (juce::Colour actual, juce::Colour expected)
+{
+    const auto near = [] (juce::uint8 a, juce::uint8 b) { return std::abs ((int) a - (int) b) <= tolerance; };
+
+    if (near (actual.getAlpha(), expected.getAlpha()) && near (actual.getRed(), expected.getRed())
+        && near (actual.getGreen(), expected.getGreen()) && near (actual.getBlue(), expected.getBlue()))
+        return ::testing::AssertionSuccess();
+
+    return ::testing::AssertionFailure() << actual.toDisplayString (true) << " is not within " << tolerance
+                                         << " of " << expected.toDisplayString (true);
+}
+
+class EditorRender : public ::testing::Test
+{
+protected:
+    juce::Colour pixel (int x, int y) const { return image.getPixelAt (x, y); }
+
+    vantore::Processor processor;
+    vantore::Editor editor { processor };
+    juce::Image image = vantore::test::renderWithSoftwareRenderer (editor);
+};
+
+TEST_F (EditorRender, IsTheWindowsSize)
+{
+    EXPECT_EQ (image.getWidth(), 404);
+    EXPECT_EQ (image.getHeight(), 255);
+}
+
+// Points where no child draws: the margins, the gaps between the columns and the
+// strip under the read-outs.
+TEST_F (EditorRender, BackgroundShowsWhereNoControlIs)
+{
+    const juce::Point<int> points[] = { { 5, 100 }, { 136, 56 }, { 136, 150 }, { 395, 150 }, { 200, 250 }, { 0, 254 }, { 403, 254 } };
+
+    for (const auto p : points)
+        EXPECT_EQ (pixel (p.x, p.y), windowBackground) << "at " << p.toString();
+}
+
+TEST_F (EditorRender, HeaderFadesFromTheHighlightToTheWindowColour)
+{
+    for (const auto x : { 4, 398 })
+    {
+        SCOPED_TRACE (x);
+        EXPECT_TRUE (isCloseTo (pixel (x, 0), headerHighlight));
+        EXPECT_TRUE (isCloseTo (pixel (x, 16), headerHighlight.interpolatedWith (windowBackground, 0.5f)));
+        EXPECT_TRUE (isCloseTo (pixel (x, 31), windowBackground));
+    }
+}
+
+TEST_F (EditorRender, RuleLiesOnRows32And33AcrossTheWholeWidth)
+{
+    for (const auto x : { 0, 4, 200, 403 })
+    {
+        SCOPED_TRACE (x);
+        EXPECT_EQ (pixel (x, 32), shadow);
+        EXPECT_EQ (pixel (x, 33), border);
+        EXPECT_EQ (pixel (x, 34), windowBackground);
+    }
+}
+
+// The outline of the source read-out's frame is one pixel wide and centred on
+// the label's edge at y 208 (and x 26), so it covers half of each pixel on either
+// side: over the panel inside, over both halos outside.
+TEST_F (EditorRender, ReadOutFrameHasItsHalosPanelAndAccentOutline)
+{
+    const auto outerHalo = windowBackground.overlaidWith (accent.withAlpha ((juce::uint8) 0x26));
+    const auto innerHalo = outerHalo.overlaidWith (accent.withAlpha ((juce::uint8) 0x40));
+    const auto outlineInside = panel.interpolatedWith (accent, 0.5f);
+    const auto outlineOutside = innerHalo.interpolatedWith (accent, 0.5f);
+
+    EXPECT_EQ (pixel (71, 205), windowBackground);
+    EXPECT_TRUE (isCloseTo (pixel (71, 206), outerHalo));
+    EXPECT_TRUE (isCloseTo (pixel (71, 207), outlineOutside));
+    EXPECT_TRUE (isCloseTo (pixel (71, 208), outlineInside));
+    EXPECT_EQ (pixel (71, 209), panel);
+
+    EXPECT_TRUE (isCloseTo (pixel (24, 224), outerHalo));
+    EXPECT_TRUE (isCloseTo (pixel (25, 224), outlineOutside));
+    EXPECT_TRUE (isCloseTo (pixel (26, 224), outlineInside));
+    EXPECT_EQ (pixel (27, 224), panel);
+}
+
+TEST_F (EditorRender, WritesAPngThatReadsBackAsTheSamePicture)
+{
+    const auto file = vantore::test::writePng (image, "editor");
+    ASSERT_TRUE (file.existsAsFile()) << vantore::test::getRenderFolder().getFullPathName();
+
+    const auto reloaded = juce::ImageFileFormat::loadFrom (file);
+    ASSERT_TRUE (reloaded.isValid());
+    ASSERT_EQ (reloaded.getBounds(), image.getBounds());
+
+    for (const juce::Point<int> p : { juce::Point<int> (4, 32), { 71, 208 }, { 200, 100 } })
+        EXPECT_EQ (reloaded.getPixelAt (p.x, p.y), image.getPixelAt (p.x, p.y)) << "at " << p.toString();
+}
+
+} // namespace
