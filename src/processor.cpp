@@ -240,6 +240,11 @@ void Processor::setCurrentProgram (int index)
     const auto& preset = presets[static_cast<size_t> (index)];
     currentProgram = index;
 
+    // The tree catches up with host automation and edits only on a timer; a
+    // preset value that a stale tree already holds would otherwise be taken as
+    // no change and leave the moved parameter where it was.
+    params.copyState();
+
     auto source = params.getParameterAsValue (ids::sourceFrequency);
     auto target = params.getParameterAsValue (ids::targetFrequency);
     source = static_cast<double> (preset.sourceA4);
@@ -284,6 +289,26 @@ static void dropValuesThatAreNotNumbers (juce::ValueTree& state)
                 child.removeProperty (value, nullptr);
 }
 
+/** A parameter that the restored tree does not name keeps its current value:
+    left to itself the parameter tree would add a child without a value for it
+    and so reset it to its default.
+*/
+static void addMissingParameters (juce::ValueTree& state, const juce::AudioProcessorValueTreeState& params)
+{
+    static const juce::Identifier id { "id" }, value { "value" }, param { "PARAM" };
+
+    for (const auto* parameterID : { &ids::sourceFrequency, &ids::targetFrequency, &ids::volume })
+    {
+        if (state.getChildWithProperty (id, *parameterID).isValid())
+            continue;
+
+        juce::ValueTree child (param);
+        child.setProperty (id, *parameterID, nullptr);
+        child.setProperty (value, params.getRawParameterValue (*parameterID)->load(), nullptr);
+        state.appendChild (child, nullptr);
+    }
+}
+
 void Processor::setStateInformation (const void* data, int sizeInBytes)
 {
     if (data == nullptr || sizeInBytes <= 0)
@@ -297,6 +322,7 @@ void Processor::setStateInformation (const void* data, int sizeInBytes)
         return;
 
     dropValuesThatAreNotNumbers (state);
+    addMissingParameters (state, params);
     params.replaceState (state);
 }
 
