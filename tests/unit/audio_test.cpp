@@ -262,7 +262,11 @@ TEST (ProcessBlock, FlushesDenormalsOnlyForTheCall)
     // Multiplied by the unity gain, a denormal input survives unless it is
     // read as zero inside the call.
     EXPECT_EQ (buffer.getSample (0, 0), 0.0f);
-    EXPECT_EQ (_mm_getcsr(), callerState);
+
+    // The control bits come back as they were; the sticky exception flags
+    // (the low six bits) may have been raised by the arithmetic above.
+    constexpr auto exceptionFlags = 0x3fu;
+    EXPECT_EQ (_mm_getcsr() & ~exceptionFlags, callerState & ~exceptionFlags);
 }
 
 TEST (ProcessBlock, BeforeActivationTheAudioIsOnlyScaled)
