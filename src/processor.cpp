@@ -2,7 +2,9 @@
 
 #include "editor.h"
 
+#include <charconv>
 #include <cmath>
+#include <iterator>
 
 namespace vantore
 {
@@ -22,10 +24,14 @@ namespace
     constexpr float decibelFloor = -100.0f;
     constexpr float decibelFactor = 0.05f;
 
-    // Values shown with one decimal and a point, whatever the user's locale.
+    // One decimal and a point, whatever locale the host has made global: a
+    // stream-based formatter would follow a global C++ locale and write a comma.
     juce::String oneDecimal (float value)
     {
-        return juce::String (static_cast<double> (value), 1);
+        char text[64];
+        const auto result = std::to_chars (std::begin (text), std::end (text),
+                                           static_cast<double> (value), std::chars_format::fixed, 1);
+        return juce::String (text, static_cast<size_t> (result.ptr - text));
     }
 
     std::unique_ptr<juce::AudioParameterFloat> makeParameter (const juce::String& id,
@@ -118,18 +124,209 @@ bool Processor::isBusesLayoutSupported (const BusesLayout& layouts) const
 }
 
 //==============================================================================
-void Processor::prepareToPlay (double, int) {}
-void Processor::releaseResources() {}
-void Processor::processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}
+void Processor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    const auto channels = juce::jmax (getTotalNumInputChannels(), getTotalNumOutputChannels());
+    shifter.prepare (sampleRate, maximumExpectedSamplesPerBlock, channels);
 
-int Processor::getNumPrograms()                                 { return 1; }
-int Processor::getCurrentProgram()                              { return currentProgram; }
-void Processor::setCurrentProgram (int)                         {}
-const juce::String Processor::getProgramName (int)              { return {}; }
-void Processor::changeProgramName (int, const juce::String&)    {}
+    // The shifted signal lags its input by the shifter's fixed delay: tell the
+    // host so that its delay compensation keeps this track in time, and delay
+    // the bypassed signal by the same amount.
+    setLatencySamples (shifter.getLatencySamples());
+    bypassDelay.prepare (shifter.getLatencySamples(), channels);
 
-void Processor::getStateInformation (juce::MemoryBlock&) {}
-void Processor::setStateInformation (const void*, int) {}
+    gain.reset (sampleRate, rampSeconds);
+    gain.setTargetValue (decibelsToGain (params.getRawParameterValue (ids::volume)->load()));
+}
+
+void Processor::releaseResources()
+{
+    shifter.reset();
+    bypassDelay.clear();
+}
+
+void Processor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const juce::ScopedNoDenormals noDenormals;
+
+    clearOutputsWithoutInput (buffer);
+    bypassDelay.process (buffer, false);
+
+    const auto source = sourceFrequency->load();
+    const auto target = targetFrequency->load();
+    shifter.setPitchRatio (target / source);
+    shifter.process (buffer);
+
+    gain.setTargetValue (targetGain.load());
+    applyGain (buffer);
+}
+
+void Processor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    clearOutputsWithoutInput (buffer);
+    bypassDelay.process (buffer, true);
+}
+
+void Processor::clearOutputsWithoutInput (juce::AudioBuffer<float>& buffer)
+{
+    const auto n = buffer.getNumSamples();
+
+    for (auto ch = getTotalNumInputChannels(); ch < getTotalNumOutputChannels(); ++ch)
+        buffer.clear (ch, 0, n);
+}
+
+void Processor::applyGain (juce::AudioBuffer<float>& buffer)
+{
+    const auto n = buffer.getNumSamples();
+    const auto channels = buffer.getNumChannels();
+    auto* const* data = buffer.getArrayOfWritePointers();
+
+    if (gain.isSmoothing())
+    {
+        // One ramp step per sample index, the same gain for every channel.
+        for (int i = 0; i < n; ++i)
+        {
+            const auto g = gain.getNextValue();
+
+            for (int ch = 0; ch < channels; ++ch)
+                data[ch][i] *= g;
+        }
+
+        return;
+    }
+
+    const auto g = gain.getCurrentValue();
+
+    for (int ch = 0; ch < channels; ++ch)
+        juce::FloatVectorOperations::multiply (data[ch], g, n);
+}
+
+//==============================================================================
+const std::vector<Tuning>& Tuning::factory()
+{
+    // Built inside the static's one-time initialisation, so two instances
+    // created at once on different threads cannot both fill it.
+    static const std::vector<Tuning> _factory {
+        { "Modern to Verdi (440/432 Hz)", 440.0f, 432.0f },
+        { "Modern to Classical (440/430 Hz)", 440.0f, 430.0f },
+        { "Modern to Baroque (440/415 Hz)", 440.0f, 415.0f },
+        { "High to Modern (444/440 Hz)", 444.0f, 440.0f },
+        { "High to Verdi (444/432 Hz)", 444.0f, 432.0f },
+        { "Classical to Modern (430/440 Hz)", 430.0f, 440.0f },
+        { "Classical to Verdi (430/432 Hz)", 430.0f, 432.0f },
+        { "Baroque to Modern (415/440 Hz)", 415.0f, 440.0f },
+        { "Baroque to Verdi (415/432 Hz)", 415.0f, 432.0f },
+        { "Verdi to Modern (432/440 Hz)", 432.0f, 440.0f },
+    };
+
+    return _factory;
+}
+
+int Processor::getNumPrograms()
+{
+    return static_cast<int> (Tuning::factory().size());
+}
+
+int Processor::getCurrentProgram()
+{
+    return currentProgram;
+}
+
+void Processor::setCurrentProgram (int index)
+{
+    const auto& presets = Tuning::factory();
+
+    if (index < 0 || index >= static_cast<int> (presets.size()))
+        return;
+
+    const auto& preset = presets[static_cast<size_t> (index)];
+    currentProgram = index;
+
+    // The tree catches up with host automation and edits only on a timer; a
+    // preset value that a stale tree already holds would otherwise be taken as
+    // no change and leave the moved parameter where it was.
+    params.copyState();
+
+    auto source = params.getParameterAsValue (ids::sourceFrequency);
+    auto target = params.getParameterAsValue (ids::targetFrequency);
+    source = static_cast<double> (preset.sourceA4);
+    target = static_cast<double> (preset.targetA4);
+}
+
+const juce::String Processor::getProgramName (int index)
+{
+    const auto& presets = Tuning::factory();
+
+    if (index < 0 || index >= static_cast<int> (presets.size()))
+        return "Invalid";
+
+    const auto& name = presets[static_cast<size_t> (index)].name;
+    return juce::String::fromUTF8 (name.data(), static_cast<int> (name.size()));
+}
+
+void Processor::changeProgramName (int, const juce::String&) {}
+
+//==============================================================================
+void Processor::getStateInformation (juce::MemoryBlock& destData)
+{
+    const auto state = params.copyState();
+
+    juce::MemoryOutputStream memory (destData, false);
+    juce::GZIPCompressorOutputStream zlib (memory);
+    state.writeToStream (zlib);
+    zlib.flush();
+}
+
+/** A "value" that is not a number would reach a parameter unclamped (the
+    range's clamping lets a NaN through), so such a value counts as missing and
+    the parameter takes its default, as it does for a child without "value".
+*/
+static void dropValuesThatAreNotNumbers (juce::ValueTree& state)
+{
+    static const juce::Identifier value { "value" };
+
+    for (auto child : state)
+        if (const auto* v = child.getPropertyPointer (value))
+            if (std::isnan (static_cast<double> (*v)))
+                child.removeProperty (value, nullptr);
+}
+
+/** A parameter that the restored tree does not name keeps its current value:
+    left to itself the parameter tree would add a child without a value for it
+    and so reset it to its default.
+*/
+static void addMissingParameters (juce::ValueTree& state, const juce::AudioProcessorValueTreeState& params)
+{
+    static const juce::Identifier id { "id" }, value { "value" }, param { "PARAM" };
+
+    for (const auto* parameterID : { &ids::sourceFrequency, &ids::targetFrequency, &ids::volume })
+    {
+        if (state.getChildWithProperty (id, *parameterID).isValid())
+            continue;
+
+        juce::ValueTree child (param);
+        child.setProperty (id, *parameterID, nullptr);
+        child.setProperty (value, params.getRawParameterValue (*parameterID)->load(), nullptr);
+        state.appendChild (child, nullptr);
+    }
+}
+
+void Processor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 0)
+        return;
+
+    juce::MemoryInputStream memory (data, static_cast<size_t> (sizeInBytes), false);
+    juce::GZIPDecompressorInputStream zlib (memory);
+    auto state = juce::ValueTree::readFromStream (zlib);
+
+    if (! state.isValid() || ! state.hasType (params.state.getType()))
+        return;
+
+    dropValuesThatAreNotNumbers (state);
+    addMissingParameters (state, params);
+    params.replaceState (state);
+}
 
 } // namespace vantore
 

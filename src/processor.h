@@ -2,12 +2,27 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "dsp/bypass_delay.h"
 #include "dsp/rubberband_shifter.h"
 
 #include <atomic>
+#include <string>
+#include <vector>
 
 namespace vantore
 {
+
+/** One pitch-reference preset: the A4 the material is tuned to and the A4 it
+    should sound at, in hertz. The position in `factory()` is the program number.
+*/
+struct Tuning
+{
+    std::string name;
+    float sourceA4;
+    float targetA4;
+
+    static const std::vector<Tuning>& factory();
+};
 
 /** The plug-in's audio processor: shifts every channel from the source A4 to the
     target A4 without changing the duration, then applies the output volume
@@ -25,7 +40,9 @@ public:
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlock;
+    using juce::AudioProcessor::processBlockBypassed;
 
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
@@ -58,6 +75,10 @@ private:
     std::atomic<float>* targetFrequency = nullptr;
     std::atomic<float> targetGain { 1.0f };
     juce::LinearSmoothedValue<float> gain { 1.0f };
+    dsp::BypassDelay<float> bypassDelay;
+
+    void clearOutputsWithoutInput (juce::AudioBuffer<float>& buffer);
+    void applyGain (juce::AudioBuffer<float>& buffer);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Processor)
 };

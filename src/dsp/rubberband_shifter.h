@@ -102,6 +102,8 @@ public:
             std::fill (buffer.begin(), buffer.end(), SampleType());
     }
 
+    int getLatencySamples() const noexcept { return 0; }
+
 private:
     static constexpr RubberBand::RubberBandStretcher::Options options =
         RubberBand::RubberBandStretcher::OptionProcessRealTime
