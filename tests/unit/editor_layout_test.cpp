@@ -65,6 +65,11 @@ const LayoutCase layoutCases[] = {
       { -180, 44, 90, 24 }, { -160, 76, 50, 120 }, { -180, 208, 90, 32 } },
 };
 
+void PrintTo (const LayoutCase& layoutCase, std::ostream* os)
+{
+    *os << layoutCase.name;
+}
+
 class EditorLayout : public ::testing::TestWithParam<LayoutCase>
 {
 protected:

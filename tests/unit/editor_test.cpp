@@ -162,6 +162,16 @@ TEST_F (EditorTest, LabelsHaveTheirTextFontJustificationAndColours)
     }
 }
 
+float inkWidth (const juce::Font& font, const juce::String& text)
+{
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText (font, text, 0.0f, 0.0f);
+
+    juce::Path outline;
+    glyphs.createPath (outline);
+    return outline.getBounds().getWidth();
+}
+
 // The pictures only look the same everywhere when the placeholders find the
 // installed fonts rather than a fallback.
 TEST_F (EditorTest, LabelFontsResolveToInstalledTypefaces)
@@ -177,18 +187,23 @@ TEST_F (EditorTest, LabelFontsResolveToInstalledTypefaces)
     ASSERT_NE (monospaced, nullptr);
 
     EXPECT_EQ (bold->getName(), plain->getName());
-    EXPECT_TRUE (bold->getStyle().containsIgnoreCase ("bold")) << bold->getStyle();
-    EXPECT_FALSE (plain->getStyle().containsIgnoreCase ("bold")) << plain->getStyle();
-    EXPECT_TRUE (monospaced->getStyle().containsIgnoreCase ("bold")) << monospaced->getStyle();
     EXPECT_NE (monospaced->getName(), plain->getName());
+
+    // A missing bold face would fall back to the regular one, a missing monospaced
+    // face to a proportional one: measure both.
+    const auto plainFont = parts->sourceName.getFont();
+    const auto boldFont = parts->title.getFont().withHeight (plainFont.getHeight());
+    EXPECT_GT (juce::GlyphArrangement::getStringWidth (boldFont, "SOURCE"),
+               juce::GlyphArrangement::getStringWidth (plainFont, "SOURCE") * 1.05f);
 
     const auto valueFont = parts->sourceValue.getFont();
     EXPECT_FLOAT_EQ (juce::GlyphArrangement::getStringWidth (valueFont, "iiii"),
                      juce::GlyphArrangement::getStringWidth (valueFont, "WWWW"));
+
+    // Monospaced bold keeps the advance widths, but its strokes are heavier.
+    EXPECT_GT (inkWidth (valueFont, "l"), inkWidth (valueFont.withStyle (juce::Font::plain), "l") * 1.2f);
 }
 
-// Whoever draws the labels, the colours that the window set on them must win
-// over the look-and-feel's table.
 TEST_F (EditorTest, ChildrenDrawTheirTextsInTheirOwnFontsAndColours)
 {
     openEditor();
