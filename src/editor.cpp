@@ -175,7 +175,7 @@ Editor::Editor (Processor& p)
     volumeAttachment = std::make_unique<SliderAttachment> (processorRef.params, "volume-db", volumeSlider);
 
     for (auto* label : { &titleLabel, &sourceNameLabel, &targetNameLabel, &volumeNameLabel })
-        label->setColour (juce::Label::textColourId, palette::text);
+        label->setColour (juce::Label::textColourId, palette::white);
 
     // The transparent background lets the frame drawn under each read-out show.
     for (auto* label : { &sourceValueLabel, &targetValueLabel, &volumeValueLabel })

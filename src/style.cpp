@@ -13,25 +13,25 @@ Style::Style()
     setColour (juce::ResizableWindow::backgroundColourId, palette::windowBackground);
     setColour (juce::TextButton::buttonColourId, palette::border);
     setColour (juce::TextButton::buttonOnColourId, palette::accent);
-    setColour (juce::TextButton::textColourOffId, palette::text);
-    setColour (juce::TextButton::textColourOnId, palette::text);
-    setColour (juce::Label::textColourId, palette::text);
+    setColour (juce::TextButton::textColourOffId, palette::white);
+    setColour (juce::TextButton::textColourOnId, palette::white);
+    setColour (juce::Label::textColourId, palette::white);
     setColour (juce::Slider::thumbColourId, palette::accent);
     setColour (juce::Slider::trackColourId, palette::border);
     setColour (juce::Slider::backgroundColourId, palette::panel);
     setColour (juce::ComboBox::backgroundColourId, palette::panel);
-    setColour (juce::ComboBox::textColourId, palette::text);
+    setColour (juce::ComboBox::textColourId, palette::white);
     setColour (juce::ComboBox::outlineColourId, palette::border);
     setColour (juce::ComboBox::arrowColourId, palette::accent);
     setColour (juce::PopupMenu::backgroundColourId, palette::panel);
-    setColour (juce::PopupMenu::textColourId, palette::text);
+    setColour (juce::PopupMenu::textColourId, palette::white);
     setColour (juce::PopupMenu::highlightedBackgroundColourId, highlight);
-    setColour (juce::PopupMenu::highlightedTextColourId, palette::text);
-    setColour (juce::ToggleButton::textColourId, palette::text);
+    setColour (juce::PopupMenu::highlightedTextColourId, palette::white);
+    setColour (juce::ToggleButton::textColourId, palette::white);
     setColour (juce::ToggleButton::tickColourId, palette::accent);
     setColour (juce::ToggleButton::tickDisabledColourId, palette::border);
     setColour (juce::AlertWindow::backgroundColourId, palette::windowBackground);
-    setColour (juce::AlertWindow::textColourId, palette::text);
+    setColour (juce::AlertWindow::textColourId, palette::white);
     setColour (juce::AlertWindow::outlineColourId, palette::accent);
 }
 

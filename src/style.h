@@ -15,7 +15,7 @@ namespace palette
     inline const juce::Colour border { 0xff404040 };
     inline const juce::Colour shadow { 0xff1a1a1c };
     inline const juce::Colour headerHighlight { 0xff3a3a3d };
-    inline const juce::Colour text { 0xffffffff };
+    inline const juce::Colour white { 0xffffffff };
 } // namespace palette
 
 /** The plug-in's look-and-feel: the framework's dark scheme with the plug-in's

@@ -1,15 +1,14 @@
 #include "editor.h"
 
 #include "editor_parts.h"
-#include "recording_context.h"
+#include "expected_calls.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
 
-using vantore::test::DrawCall;
-using vantore::test::EditorParts;
+using namespace vantore::test;
 using Kind = DrawCall::Kind;
 using IntRect = juce::Rectangle<int>;
 using FloatRect = juce::Rectangle<float>;
@@ -123,71 +122,38 @@ TEST (EditorSize, TheConstructorLaysOutAtTheFixedSize)
 }
 
 //==============================================================================
-struct Step
+const juce::Colour shadow { 0xff1a1a1c };
+const juce::Colour border { 0xff404040 };
+
+void appendBevel (std::vector<ExpectedCall>& steps, FloatRect r)
 {
-    Kind kind;
-    FloatRect area;
-    juce::Line<float> line;
-    juce::uint32 colour;
-    float cornerSize = 0.0f;
-    float thickness = 0.0f;
-};
-
-Step fill (FloatRect r, juce::uint32 colour) { return { Kind::fillRect, r, {}, colour }; }
-Step line (float x1, float y1, float x2, float y2, juce::uint32 colour) { return { Kind::line, {}, { x1, y1, x2, y2 }, colour, 0.0f, 1.0f }; }
-Step rounded (FloatRect r, float corner, juce::uint32 colour) { return { Kind::fillRoundedRect, r, {}, colour, corner }; }
-Step outline (FloatRect r, float corner, juce::uint32 colour) { return { Kind::drawRoundedRect, r, {}, colour, corner, 1.0f }; }
-
-constexpr juce::uint32 shadow = 0xff1a1a1c;
-constexpr juce::uint32 border = 0xff404040;
-
-void appendBevel (std::vector<Step>& steps, FloatRect r)
-{
-    steps.push_back (line (r.getX(), r.getY(), r.getRight(), r.getY(), shadow));
-    steps.push_back (line (r.getX(), r.getY(), r.getX(), r.getBottom(), shadow));
-    steps.push_back (line (r.getX(), r.getBottom(), r.getRight(), r.getBottom(), border));
-    steps.push_back (line (r.getRight(), r.getY(), r.getRight(), r.getBottom(), border));
+    steps.push_back (line ({ r.getX(), r.getY(), r.getRight(), r.getY() }, 1.0f, shadow));
+    steps.push_back (line ({ r.getX(), r.getY(), r.getX(), r.getBottom() }, 1.0f, shadow));
+    steps.push_back (line ({ r.getX(), r.getBottom(), r.getRight(), r.getBottom() }, 1.0f, border));
+    steps.push_back (line ({ r.getRight(), r.getY(), r.getRight(), r.getBottom() }, 1.0f, border));
 }
 
-void appendFrame (std::vector<Step>& steps, FloatRect grownBy2, FloatRect grownBy1, FloatRect r)
+void appendFrame (std::vector<ExpectedCall>& steps, FloatRect grownBy2, FloatRect grownBy1, FloatRect r)
 {
-    steps.push_back (rounded (grownBy2, 6.0f, 0x264dd0e1));
-    steps.push_back (rounded (grownBy1, 5.0f, 0x404dd0e1));
-    steps.push_back (rounded (r, 4.0f, 0xff1e1e20));
-    steps.push_back (outline (r, 4.0f, 0xff4dd0e1));
+    steps.push_back (filledRounded (grownBy2, 6.0f, juce::Colour (0x264dd0e1)));
+    steps.push_back (filledRounded (grownBy1, 5.0f, juce::Colour (0x404dd0e1)));
+    steps.push_back (filledRounded (r, 4.0f, juce::Colour (0xff1e1e20)));
+    steps.push_back (outlinedRounded (r, 4.0f, 1.0f, juce::Colour (0xff4dd0e1)));
 }
 
-void expectSteps (const std::vector<DrawCall>& calls, const std::vector<Step>& steps)
+std::vector<DrawCall> slice (const std::vector<DrawCall>& calls, size_t first, size_t end)
 {
-    ASSERT_EQ (calls.size(), steps.size()) << vantore::test::describe (calls);
-
-    for (size_t i = 0; i < steps.size(); ++i)
-    {
-        const auto& call = calls[i];
-        const auto& step = steps[i];
-        SCOPED_TRACE (::testing::Message() << "step " << i << ": " << call);
-
-        ASSERT_EQ (call.kind, step.kind);
-        ASSERT_TRUE (call.fill.isColour());
-        EXPECT_EQ (call.colour(), juce::Colour (step.colour));
-        EXPECT_EQ (call.thickness, step.thickness);
-        EXPECT_EQ (call.cornerSize, step.cornerSize);
-
-        if (step.kind == Kind::line)
-            EXPECT_EQ (call.line, step.line);
-        else
-            EXPECT_EQ (call.area, step.area);
-    }
+    return { calls.begin() + (std::ptrdiff_t) first, calls.begin() + (std::ptrdiff_t) end };
 }
 
 // The background, then the header band with its gradient from the highlight at
 // the top to the window colour at the header's foot.
-void expectBackgroundAndHeader (const std::vector<DrawCall>& calls, FloatRect filled, int width, int headerHeight)
+void expectBackgroundAndHeader (const std::vector<DrawCall>& calls, FloatRect backgroundArea, int width, int headerHeight)
 {
     ASSERT_GE (calls.size(), 2u);
 
     EXPECT_EQ (calls[0].kind, Kind::fillAll);
-    EXPECT_EQ (calls[0].area, filled);
+    EXPECT_EQ (calls[0].area, backgroundArea);
     EXPECT_EQ (calls[0].colour(), juce::Colour (0xff2d2d30));
 
     const auto& header = calls[1];
@@ -209,14 +175,14 @@ TEST (EditorPaint, DrawsBackgroundHeaderRuleBevelsAndFramesInOrder)
 {
     vantore::Processor processor;
     vantore::Editor editor { processor };
-    const auto calls = vantore::test::recordPaint (editor);
+    const auto calls = recordPaint (editor);
 
-    ASSERT_EQ (calls.size(), 28u) << vantore::test::describe (calls);
+    ASSERT_EQ (calls.size(), 28u) << describe (calls);
     expectBackgroundAndHeader (calls, { 0, 0, 404, 255 }, 404, 32);
 
-    std::vector<Step> steps {
-        fill ({ 0, 32, 404, 1 }, shadow),
-        fill ({ 0, 33, 404, 1 }, border),
+    std::vector<ExpectedCall> steps {
+        filled ({ 0, 32, 404, 1 }, shadow),
+        filled ({ 0, 33, 404, 1 }, border),
     };
 
     appendBevel (steps, { 26, 44, 90, 24 });
@@ -227,7 +193,7 @@ TEST (EditorPaint, DrawsBackgroundHeaderRuleBevelsAndFramesInOrder)
     appendFrame (steps, { 155, 206, 94, 36 }, { 156, 207, 92, 34 }, { 157, 208, 90, 32 });
     appendFrame (steps, { 286, 206, 94, 36 }, { 287, 207, 92, 34 }, { 288, 208, 90, 32 });
 
-    expectSteps ({ calls.begin() + 2, calls.end() }, steps);
+    EXPECT_TRUE (matchInOrder (slice (calls, 2, calls.size()), steps));
 }
 
 TEST (EditorPaint, BevelsAndFramesFollowTheLabelsWhereverTheyAre)
@@ -236,15 +202,15 @@ TEST (EditorPaint, BevelsAndFramesFollowTheLabelsWhereverTheyAre)
     vantore::Editor editor { processor };
     editor.setSize (321, 200);
 
-    const auto calls = vantore::test::recordPaint (editor);
-    ASSERT_EQ (calls.size(), 28u) << vantore::test::describe (calls);
+    const auto calls = recordPaint (editor);
+    ASSERT_EQ (calls.size(), 28u) << describe (calls);
 
-    std::vector<Step> steps;
-    appendBevel (steps, { 206, 44, 89, 24 });
-    appendFrame (steps, { 204, 174, 94, 36 }, { 205, 175, 92, 34 }, { 206, 176, 90, 32 });
+    std::vector<ExpectedCall> volumeBevel, volumeFrame;
+    appendBevel (volumeBevel, { 206, 44, 89, 24 });
+    appendFrame (volumeFrame, { 204, 174, 94, 36 }, { 205, 175, 92, 34 }, { 206, 176, 90, 32 });
 
-    expectSteps ({ calls.begin() + 12, calls.begin() + 16 }, { steps.begin(), steps.begin() + 4 });
-    expectSteps ({ calls.begin() + 24, calls.end() }, { steps.begin() + 4, steps.end() });
+    EXPECT_TRUE (matchInOrder (slice (calls, 12, 16), volumeBevel));
+    EXPECT_TRUE (matchInOrder (slice (calls, 24, 28), volumeFrame));
 }
 
 TEST (EditorPaint, AWindowLowerThanTheHeaderPutsTheRuleAtItsFoot)
@@ -253,12 +219,11 @@ TEST (EditorPaint, AWindowLowerThanTheHeaderPutsTheRuleAtItsFoot)
     vantore::Editor editor { processor };
     editor.setSize (404, 20);
 
-    const auto calls = vantore::test::recordPaint (editor);
+    const auto calls = recordPaint (editor);
     expectBackgroundAndHeader (calls, { 0, 0, 404, 20 }, 404, 20);
 
     ASSERT_GE (calls.size(), 4u);
-    expectSteps ({ calls.begin() + 2, calls.begin() + 4 },
-                 { fill ({ 0, 20, 404, 1 }, shadow), fill ({ 0, 21, 404, 1 }, border) });
+    EXPECT_TRUE (matchInOrder (slice (calls, 2, 4), { filled ({ 0, 20, 404, 1 }, shadow), filled ({ 0, 21, 404, 1 }, border) }));
 }
 
 TEST (EditorPaint, AWindowOfWidthZeroDrawsNoRule)
@@ -268,22 +233,13 @@ TEST (EditorPaint, AWindowOfWidthZeroDrawsNoRule)
     editor.setSize (0, 255);
 
     // With no area the background fills nothing; the header band is still set up.
-    const auto calls = vantore::test::recordPaint (editor);
+    const auto calls = recordPaint (editor);
     expectBackgroundAndHeader (calls, {}, 0, 32);
 
-    const auto fills = [&]
-    {
-        std::vector<DrawCall> result;
+    const auto fills = std::count_if (calls.begin(), calls.end(), [] (const auto& call) { return call.kind == Kind::fillRect; });
 
-        for (const auto& call : calls)
-            if (call.kind == Kind::fillRect)
-                result.push_back (call);
-
-        return result;
-    }();
-
-    EXPECT_EQ (fills.size(), 1u) << vantore::test::describe (fills);
-    EXPECT_EQ (calls.size(), 26u) << vantore::test::describe (calls);
+    EXPECT_EQ (fills, 1) << describe (calls);
+    EXPECT_EQ (calls.size(), 26u) << describe (calls);
 }
 
 } // namespace
