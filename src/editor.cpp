@@ -1,5 +1,7 @@
 #include "editor.h"
 
+#include "number_text.h"
+
 namespace vantore
 {
 
@@ -61,7 +63,7 @@ namespace
 
     juce::String readOut (const juce::Slider& slider, const char* unit)
     {
-        return juce::String (slider.getValue(), 1) + " " + unit;
+        return oneDecimal (slider.getValue()) + " " + unit;
     }
 
     // Name, control and value strips from the top of a column; each cut takes at

@@ -1,10 +1,9 @@
 #include "processor.h"
 
 #include "editor.h"
+#include "number_text.h"
 
-#include <charconv>
 #include <cmath>
-#include <iterator>
 
 namespace vantore
 {
@@ -23,16 +22,6 @@ namespace
     constexpr double constructionSampleRate = 44100.0;
     constexpr float decibelFloor = -100.0f;
     constexpr float decibelFactor = 0.05f;
-
-    // One decimal and a point, whatever locale the host has made global: a
-    // stream-based formatter would follow a global C++ locale and write a comma.
-    juce::String oneDecimal (float value)
-    {
-        char text[64];
-        const auto result = std::to_chars (std::begin (text), std::end (text),
-                                           static_cast<double> (value), std::chars_format::fixed, 1);
-        return juce::String (text, static_cast<size_t> (result.ptr - text));
-    }
 
     std::unique_ptr<juce::AudioParameterFloat> makeParameter (const juce::String& id,
                                                               const juce::String& name,
@@ -82,8 +71,8 @@ Processor::~Processor()
 
 juce::AudioProcessorValueTreeState::ParameterLayout Processor::createParams()
 {
-    auto frequencyText = [] (float value, int) { return oneDecimal (value); };
-    auto volumeText = [] (float value, int) { return oneDecimal (value) + " dB"; };
+    auto frequencyText = [] (float value, int) { return oneDecimal (static_cast<double> (value)); };
+    auto volumeText = [] (float value, int) { return oneDecimal (static_cast<double> (value)) + " dB"; };
 
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
     layout.add (makeParameter (ids::sourceFrequency, "Source A4 Frequency", 380.0f, 460.0f, 440.0f, {}, frequencyText),

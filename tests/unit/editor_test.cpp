@@ -1,5 +1,6 @@
 #include "editor.h"
 
+#include "comma_locale.h"
 #include "editor_parts.h"
 #include "recording_context.h" // readable colours and rectangles in failure messages
 #include "render.h"
@@ -328,6 +329,7 @@ TEST_F (EditorTest, ReadOutsShowTheDefaultsWhenBuilt)
 
 TEST_F (EditorTest, ReadOutsFollowHostChangesWithOneDecimalAndTheUnit)
 {
+    const vantore::test::ScopedCommaDecimalLocale commaLocale;
     openEditor();
 
     for (const auto& c : readOutCases)

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <locale>
+#include "comma_locale.h"
 
 namespace
 {
@@ -165,12 +165,7 @@ struct TextCase
 
 TEST (ProcessorParameters, ValueTextsHaveOneDecimalWhateverTheLocale)
 {
-    // A locale whose decimal separator is a comma: the texts must not follow it.
-    struct CommaDecimal final : std::numpunct<char>
-    {
-        char do_decimal_point() const override { return ','; }
-    };
-    const auto previous = std::locale::global (std::locale (std::locale::classic(), new CommaDecimal));
+    const vantore::test::ScopedCommaDecimalLocale commaLocale;
 
     const TextCase cases[] {
         { "source-a4-frequency", 440.1f, "440.1" },
@@ -189,8 +184,6 @@ TEST (ProcessorParameters, ValueTextsHaveOneDecimalWhateverTheLocale)
         // The host asks for texts of at most 128 characters; a short limit is ignored.
         EXPECT_EQ (p->getText (p->convertTo0to1 (c.value), 2), c.text) << c.id << " " << c.value;
     }
-
-    std::locale::global (previous);
 }
 
 TEST (ProcessorParameters, HostTextEntryReadsTheLeadingNumberAndSnapsToTheGrid)
