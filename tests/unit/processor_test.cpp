@@ -1,8 +1,8 @@
 #include "processor.h"
 
-#include <gtest/gtest.h>
-
 #include "comma_locale.h"
+
+#include <gtest/gtest.h>
 
 namespace
 {
