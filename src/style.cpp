@@ -133,8 +133,8 @@ namespace
     //==============================================================================
     constexpr float knobInset = 10.0f;
     constexpr float knobMaxLineWidth = 8.0f;
-    constexpr float knobDiscRadius = 0.6f;        // of the knob's radius
-    constexpr float knobPointerLength = 0.33f;    // of the knob's radius
+    constexpr float knobDiscRadius = 0.6f;     // of the knob's radius
+    constexpr float knobPointerLength = 0.33f; // of the knob's radius
     constexpr float knobPointerWidth = 2.0f;
 
     juce::Path knobArc (juce::Point<float> centre, float radius, float fromAngle, float toAngle)
