@@ -104,7 +104,7 @@ const std::vector<juce::Point<float>> tickIn260x22 { { 12.4f, 11.0f }, { 17.68f,
 const std::vector<juce::Point<float>> arrowIn260x22 { { 239, 8 }, { 243, 11 }, { 239, 14 } };
 
 const ItemCase itemCases[] = {
-    // The worked example: r (1, 1, 258, 20), padding 5, content (8, 3, 244, 16).
+    // An item of the preset list's size: r (1, 1, 258, 20), padding 5, content (8, 3, 244, 16).
     { "ticked", { 0, 0, 260, 22 }, { true, false, true, false }, {}, false, tickIn260x22, {}, { 30, 3, 222, 16 }, accent },
     { "plain", { 0, 0, 260, 22 }, {}, {}, false, {}, {}, { 8, 3, 244, 16 }, white },
     { "highlighted", { 0, 0, 260, 22 }, { true, true, false, false }, {}, true, {}, {}, { 8, 3, 244, 16 }, white },
