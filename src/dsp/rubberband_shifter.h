@@ -34,9 +34,6 @@ class RubberBandShifter final
 public:
     RubberBandShifter() = default;
 
-    RubberBandShifter (const RubberBandShifter&) = delete;
-    RubberBandShifter& operator= (const RubberBandShifter&) = delete;
-
     /** Builds a new stretcher for the given set-up, grows it for every reachable
         ratio and primes it. Not real-time safe. */
     void prepare (double newSampleRate, int newBlockSize, int newNumChannels)
@@ -146,15 +143,17 @@ private:
 
     static bool isValidRatio (float ratio) noexcept { return ratio > 0.0f; }
 
-    // Measured with the finer engine over music at every block size and over
-    // the whole ratio range: blocks that each take out what they bring in
-    // need up to about 280 samples standing ready (the engine delivers in steps
-    // of 256) at rates up to 96 kHz, and about 540 above, where its steps
-    // double. The reserve holds half a step more than that.
+    // Measured with the finer engine over a minute of music at every block
+    // size from 32 to 4096, at 44.1, 48 and 96 kHz, at fixed ratios and while
+    // the ratio swept and jumped across the whole reachable range: with blocks
+    // that each take out what they bring in, 256 samples standing ready still
+    // ran short by up to 19 samples (the engine delivers in steps of 256),
+    // 288 never did. The reserve keeps a margin above that. Above 100 kHz the
+    // engine's steps double, and so does the reserve.
     static int reserveFor (float rate)
     {
         constexpr float highestRateOfSmallSteps = 100000.0f;
-        constexpr int smallStepReserve = 384;
+        constexpr int smallStepReserve = 320;
         return rate > highestRateOfSmallSteps ? 2 * smallStepReserve : smallStepReserve;
     }
 
@@ -304,6 +303,8 @@ private:
     int primingLength = 0;
     int heldBack = 0;
     int latency = 0;
+
+    JUCE_DECLARE_NON_COPYABLE (RubberBandShifter)
 };
 
 } // namespace vantore::dsp

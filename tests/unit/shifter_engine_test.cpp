@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -162,6 +167,11 @@ struct PitchCase
     double inputHz;
 };
 
+void PrintTo (const PitchCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 std::string pitchCaseName (const ::testing::TestParamInfo<PitchCase>& info)
 {
     return info.param.name;
@@ -215,6 +225,11 @@ struct DelayCase
     // delay: the engine's windows, and with them this, double at 88.2 kHz.
     int shiftBound;
 };
+
+void PrintTo (const DelayCase& c, std::ostream* os)
+{
+    *os << c.sampleRate << " Hz, block " << c.blockSize;
+}
 
 std::string delayCaseName (const ::testing::TestParamInfo<DelayCase>& info)
 {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 
 // A minute of music-like material through the shifter over the real library,
@@ -85,6 +86,12 @@ struct GridCase
     int blockSize;
     Ratios ratios;
 };
+
+// Names each case in the test list, so that CTest shows which one it runs.
+void PrintTo (const GridCase& c, std::ostream* os)
+{
+    *os << c.sampleRate << " Hz, block " << c.blockSize << ", " << nameOf (c.ratios);
+}
 
 class ShifterGrid : public ::testing::TestWithParam<GridCase>
 {
