@@ -60,9 +60,7 @@ public:
         // earlier while the sound keeps its timing. So the delay is taken from priming
         // the new stretcher once before anything else runs, at the ratio given
         // before prepare().
-        latency = primeWithSilence()
-                + static_cast<int> (stretcher->getStartDelay())
-                - static_cast<int> (stretcher->getPreferredStartPad());
+        latency = primeWithSilence() + static_cast<int> (stretcher->getStartDelay()) - static_cast<int> (stretcher->getPreferredStartPad());
 
         growForReachableRatios();
         heldBack = primeWithSilence();
@@ -125,10 +123,7 @@ private:
     // Real-time use with no threads of the stretcher's own; the high-consistency
     // mode keeps ratio changes click-free, and the finer engine is the one that
     // moves sustained and low notes all the way to the new pitch.
-    static constexpr Options options = RubberBand::RubberBandStretcher::OptionProcessRealTime
-                                     | RubberBand::RubberBandStretcher::OptionThreadingNever
-                                     | RubberBand::RubberBandStretcher::OptionPitchHighConsistency
-                                     | RubberBand::RubberBandStretcher::OptionEngineFiner;
+    static constexpr Options options = RubberBand::RubberBandStretcher::OptionProcessRealTime | RubberBand::RubberBandStretcher::OptionThreadingNever | RubberBand::RubberBandStretcher::OptionPitchHighConsistency | RubberBand::RubberBandStretcher::OptionEngineFiner;
 
     // Both A4 frequencies are held between 380 and 460 Hz, so every ratio the
     // processor can ask for lies between these two.
@@ -195,7 +190,7 @@ private:
     // that none piles up.
     void growForReachableRatios()
     {
-        for (const auto ratio : { highestReachableRatio, lowestReachableRatio })
+        for (const auto ratio : {highestReachableRatio, lowestReachableRatio})
         {
             stretcher->setPitchScale (ratio);
 
@@ -261,7 +256,7 @@ private:
     void processPiece (SampleType* const* channels, int numToShift, int offset, int length)
     {
         for (int k = 0; k < numToShift; ++k)
-            juce::FloatVectorOperations::copy (inputBuffers[(size_t) k].data(), channels[k] + offset, length);
+            juce::FloatVectorOperations::copy (inputBuffers[(size_t)k].data(), channels[k] + offset, length);
 
         stretcher->process (inputPointers.data(), static_cast<size_t> (length), false);
 
@@ -281,7 +276,7 @@ private:
 
         for (int k = 0; k < numToShift; ++k)
         {
-            juce::FloatVectorOperations::copy (channels[k] + offset, outputBuffers[(size_t) k].data(), taken);
+            juce::FloatVectorOperations::copy (channels[k] + offset, outputBuffers[(size_t)k].data(), taken);
             juce::FloatVectorOperations::clear (channels[k] + offset + taken, length - taken);
         }
     }

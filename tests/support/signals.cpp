@@ -9,170 +9,172 @@ namespace vantore::test
 {
 namespace
 {
-constexpr double twoPi = 6.283185307179586476925286766559;
+    constexpr double twoPi = 6.283185307179586476925286766559;
 
-// The standard fixes mt19937's output but not its distributions, so uniform
-// values are made here, the same on every standard library.
-class Random final
-{
-public:
-    explicit Random (std::uint32_t seed) : engine (seed) {}
-
-    float uniform() { return static_cast<float> (engine() >> 8) * (1.0f / 16777216.0f); }
-    float bipolar() { return 2.0f * uniform() - 1.0f; }
-    int below (int limit) { return static_cast<int> (uniform() * static_cast<float> (limit)); }
-
-private:
-    std::mt19937 engine;
-};
-
-bool isZero (float sample)
-{
-    return std::fpclassify (sample) == FP_ZERO;
-}
-
-double midiToHertz (int note)
-{
-    return 440.0 * std::pow (2.0, (note - 69) / 12.0);
-}
-
-// One period of a tone with a few harmonics falling off as 1/k: read with a
-// phase accumulator, it costs one lookup per sample however many voices sound.
-class HarmonicTable final
-{
-public:
-    static constexpr int size = 4096;
-    static constexpr int numHarmonics = 8;
-
-    HarmonicTable() : table (size + 1)
+    // The standard fixes mt19937's output but not its distributions, so uniform
+    // values are made here, the same on every standard library.
+    class Random final
     {
-        for (int i = 0; i <= size; ++i)
-            for (int k = 1; k <= numHarmonics; ++k)
-                table[(size_t) i] += static_cast<float> (std::sin (twoPi * k * i / size) / k);
+    public:
+        explicit Random (std::uint32_t seed) :
+            engine (seed) {}
+
+        float uniform() { return static_cast<float> (engine() >> 8) * (1.0f / 16777216.0f); }
+        float bipolar() { return 2.0f * uniform() - 1.0f; }
+        int below (int limit) { return static_cast<int> (uniform() * static_cast<float> (limit)); }
+
+    private:
+        std::mt19937 engine;
+    };
+
+    bool isZero (float sample)
+    {
+        return std::fpclassify (sample) == FP_ZERO;
     }
 
-    float at (double phase) const
+    double midiToHertz (int note)
     {
-        const auto position = phase * size;
-        const auto index = static_cast<int> (position);
-        const auto fraction = static_cast<float> (position - index);
-        return table[(size_t) index] + fraction * (table[(size_t) index + 1] - table[(size_t) index]);
+        return 440.0 * std::pow (2.0, (note - 69) / 12.0);
     }
 
-private:
-    std::vector<float> table;
-};
-
-// A note with a linear attack, an exponential decay towards its sustain level
-// and a linear release over its last samples.
-void addNote (std::vector<float>& out, const HarmonicTable& table, double sampleRate, int start, int length,
-              double frequency, float amplitude, double attackSeconds, double decaySeconds, float sustain)
-{
-    const auto attack = std::max (1, static_cast<int> (attackSeconds * sampleRate));
-    const auto release = std::min (length / 4, static_cast<int> (0.08 * sampleRate));
-    const auto decayPerSample = std::exp (-1.0 / (decaySeconds * sampleRate));
-    const auto increment = frequency / sampleRate;
-    auto phase = 0.0;
-    auto decay = 1.0;
-
-    for (int i = 0; i < length && start + i < static_cast<int> (out.size()); ++i)
+    // One period of a tone with a few harmonics falling off as 1/k: read with a
+    // phase accumulator, it costs one lookup per sample however many voices sound.
+    class HarmonicTable final
     {
-        auto envelope = i < attack ? static_cast<float> (i) / static_cast<float> (attack)
-                                   : sustain + (1.0f - sustain) * static_cast<float> (decay);
+    public:
+        static constexpr int size = 4096;
+        static constexpr int numHarmonics = 8;
 
-        if (i >= attack)
-            decay *= decayPerSample;
+        HarmonicTable() :
+            table (size + 1)
+        {
+            for (int i = 0; i <= size; ++i)
+                for (int k = 1; k <= numHarmonics; ++k)
+                    table[(size_t)i] += static_cast<float> (std::sin (twoPi * k * i / size) / k);
+        }
 
-        if (i >= length - release)
-            envelope *= static_cast<float> (length - i) / static_cast<float> (release);
+        float at (double phase) const
+        {
+            const auto position = phase * size;
+            const auto index = static_cast<int> (position);
+            const auto fraction = static_cast<float> (position - index);
+            return table[(size_t)index] + fraction * (table[(size_t)index + 1] - table[(size_t)index]);
+        }
 
-        out[(size_t) (start + i)] += amplitude * envelope * table.at (phase);
-        phase += increment;
-        phase -= std::floor (phase);
+    private:
+        std::vector<float> table;
+    };
+
+    // A note with a linear attack, an exponential decay towards its sustain level
+    // and a linear release over its last samples.
+    void addNote (std::vector<float>& out, const HarmonicTable& table, double sampleRate, int start, int length,
+                  double frequency, float amplitude, double attackSeconds, double decaySeconds, float sustain)
+    {
+        const auto attack = std::max (1, static_cast<int> (attackSeconds * sampleRate));
+        const auto release = std::min (length / 4, static_cast<int> (0.08 * sampleRate));
+        const auto decayPerSample = std::exp (-1.0 / (decaySeconds * sampleRate));
+        const auto increment = frequency / sampleRate;
+        auto phase = 0.0;
+        auto decay = 1.0;
+
+        for (int i = 0; i < length && start + i < static_cast<int> (out.size()); ++i)
+        {
+            auto envelope = i < attack ? static_cast<float> (i) / static_cast<float> (attack)
+                                       : sustain + (1.0f - sustain) * static_cast<float> (decay);
+
+            if (i >= attack)
+                decay *= decayPerSample;
+
+            if (i >= length - release)
+                envelope *= static_cast<float> (length - i) / static_cast<float> (release);
+
+            out[(size_t)(start + i)] += amplitude * envelope * table.at (phase);
+            phase += increment;
+            phase -= std::floor (phase);
+        }
     }
-}
 
-void addKick (std::vector<float>& out, double sampleRate, int start)
-{
-    const auto length = static_cast<int> (0.25 * sampleRate);
-    auto phase = 0.0;
-
-    for (int i = 0; i < length && start + i < static_cast<int> (out.size()); ++i)
+    void addKick (std::vector<float>& out, double sampleRate, int start)
     {
-        const auto t = i / sampleRate;
-        const auto frequency = 50.0 + 70.0 * std::exp (-t / 0.03);
-        phase += frequency / sampleRate;
-        out[(size_t) (start + i)] += static_cast<float> (0.35 * std::exp (-t / 0.12) * std::sin (twoPi * phase));
+        const auto length = static_cast<int> (0.25 * sampleRate);
+        auto phase = 0.0;
+
+        for (int i = 0; i < length && start + i < static_cast<int> (out.size()); ++i)
+        {
+            const auto t = i / sampleRate;
+            const auto frequency = 50.0 + 70.0 * std::exp (-t / 0.03);
+            phase += frequency / sampleRate;
+            out[(size_t)(start + i)] += static_cast<float> (0.35 * std::exp (-t / 0.12) * std::sin (twoPi * phase));
+        }
     }
-}
 
-void addNoiseHit (std::vector<float>& out, Random& random, double sampleRate, int start, double decaySeconds,
-                  float amplitude, bool bright)
-{
-    const auto length = static_cast<int> (6.0 * decaySeconds * sampleRate);
-    auto previous = 0.0f;
-
-    for (int i = 0; i < length && start + i < static_cast<int> (out.size()); ++i)
+    void addNoiseHit (std::vector<float>& out, Random& random, double sampleRate, int start, double decaySeconds,
+                      float amplitude, bool bright)
     {
-        const auto noise = random.bipolar();
-        // A first difference tilts the noise towards the top, as a hi-hat's.
-        const auto coloured = bright ? 0.5f * (noise - previous) : noise;
-        previous = noise;
-        out[(size_t) (start + i)] += amplitude * static_cast<float> (std::exp (-i / (decaySeconds * sampleRate))) * coloured;
+        const auto length = static_cast<int> (6.0 * decaySeconds * sampleRate);
+        auto previous = 0.0f;
+
+        for (int i = 0; i < length && start + i < static_cast<int> (out.size()); ++i)
+        {
+            const auto noise = random.bipolar();
+            // A first difference tilts the noise towards the top, as a hi-hat's.
+            const auto coloured = bright ? 0.5f * (noise - previous) : noise;
+            previous = noise;
+            out[(size_t)(start + i)] += amplitude * static_cast<float> (std::exp (-i / (decaySeconds * sampleRate))) * coloured;
+        }
     }
-}
 
-void fft (std::vector<std::complex<double>>& data)
-{
-    const auto n = data.size();
-
-    for (size_t i = 1, j = 0; i < n; ++i)
+    void fft (std::vector<std::complex<double>>& data)
     {
-        auto bit = n >> 1;
+        const auto n = data.size();
 
-        for (; (j & bit) != 0; bit >>= 1)
+        for (size_t i = 1, j = 0; i < n; ++i)
+        {
+            auto bit = n >> 1;
+
+            for (; (j & bit) != 0; bit >>= 1)
+                j ^= bit;
+
             j ^= bit;
 
-        j ^= bit;
+            if (i < j)
+                std::swap (data[i], data[j]);
+        }
 
-        if (i < j)
-            std::swap (data[i], data[j]);
-    }
-
-    for (size_t length = 2; length <= n; length <<= 1)
-    {
-        const auto step = std::polar (1.0, -twoPi / static_cast<double> (length));
-
-        for (size_t i = 0; i < n; i += length)
+        for (size_t length = 2; length <= n; length <<= 1)
         {
-            std::complex<double> w (1.0);
+            const auto step = std::polar (1.0, -twoPi / static_cast<double> (length));
 
-            for (size_t k = 0; k < length / 2; ++k)
+            for (size_t i = 0; i < n; i += length)
             {
-                const auto even = data[i + k];
-                const auto odd = data[i + k + length / 2] * w;
-                data[i + k] = even + odd;
-                data[i + k + length / 2] = even - odd;
-                w *= step;
+                std::complex<double> w (1.0);
+
+                for (size_t k = 0; k < length / 2; ++k)
+                {
+                    const auto even = data[i + k];
+                    const auto odd = data[i + k + length / 2] * w;
+                    data[i + k] = even + odd;
+                    data[i + k + length / 2] = even - odd;
+                    w *= step;
+                }
             }
         }
     }
-}
 } // namespace
 
 std::vector<float> sine (double frequency, double sampleRate, int numSamples, float amplitude)
 {
-    std::vector<float> out ((size_t) numSamples);
+    std::vector<float> out ((size_t)numSamples);
 
     for (int i = 0; i < numSamples; ++i)
-        out[(size_t) i] = amplitude * static_cast<float> (std::sin (twoPi * frequency * i / sampleRate));
+        out[(size_t)i] = amplitude * static_cast<float> (std::sin (twoPi * frequency * i / sampleRate));
 
     return out;
 }
 
 std::vector<float> bandLimitedSaw (double frequency, double sampleRate, int numSamples, float amplitude)
 {
-    std::vector<double> sum ((size_t) numSamples);
+    std::vector<double> sum ((size_t)numSamples);
     const auto numHarmonics = static_cast<int> (0.5 * sampleRate / frequency);
 
     for (int k = 1; k <= numHarmonics && k * frequency < 0.5 * sampleRate; ++k)
@@ -189,7 +191,7 @@ std::vector<float> bandLimitedSaw (double frequency, double sampleRate, int numS
     }
 
     // The ideal sawtooth 2/pi * sum(sin(k x) / k) peaks at 1.
-    std::vector<float> out ((size_t) numSamples);
+    std::vector<float> out ((size_t)numSamples);
     std::transform (sum.begin(), sum.end(), out.begin(), [amplitude] (double s)
                     { return static_cast<float> (amplitude * 2.0 / (0.5 * twoPi) * s); });
     return out;
@@ -198,12 +200,12 @@ std::vector<float> bandLimitedSaw (double frequency, double sampleRate, int numS
 std::vector<float> noiseBurst (int numSamples, int start, int length, float rmsLevel, std::uint32_t seed)
 {
     Random random (seed);
-    std::vector<float> out ((size_t) numSamples);
+    std::vector<float> out ((size_t)numSamples);
     // Uniform noise in [-1, 1) has an RMS of 1 / sqrt 3.
     const auto amplitude = rmsLevel * std::sqrt (3.0f);
 
     for (int i = start; i < std::min (numSamples, start + length); ++i)
-        out[(size_t) i] = amplitude * random.bipolar();
+        out[(size_t)i] = amplitude * random.bipolar();
 
     return out;
 }
@@ -212,12 +214,12 @@ std::vector<float> musicLike (double sampleRate, int numSamples, std::uint32_t s
 {
     Random random (seed);
     const HarmonicTable table;
-    std::vector<float> out ((size_t) numSamples);
+    std::vector<float> out ((size_t)numSamples);
 
     const auto beat = static_cast<int> (0.5 * sampleRate);
     const auto bar = 4 * beat;
-    static constexpr int roots[] = { 45, 50, 43, 48, 52, 41, 47 };
-    static constexpr int chordShapes[][4] = { { 0, 4, 7, 12 }, { 0, 3, 7, 10 }, { 0, 4, 7, 11 }, { 0, 3, 7, 12 } };
+    static constexpr int roots[] = {45, 50, 43, 48, 52, 41, 47};
+    static constexpr int chordShapes[][4] = {{0, 4, 7, 12}, {0, 3, 7, 10}, {0, 4, 7, 11}, {0, 3, 7, 12}};
 
     for (int barStart = 0; barStart < numSamples; barStart += bar)
     {
@@ -332,7 +334,7 @@ int envelopeOnset (const float* samples, int numSamples, int windowLength, doubl
 int firstNonZero (const float* samples, int numSamples)
 {
     for (int i = 0; i < numSamples; ++i)
-        if (! isZero (samples[i]))
+        if (!isZero (samples[i]))
             return i;
 
     return -1;
@@ -348,7 +350,7 @@ std::vector<ZeroRun> zeroRunsAfterStart (const float* samples, int numSamples, i
 
     for (int i = start; i < numSamples;)
     {
-        if (! isZero (samples[i]))
+        if (!isZero (samples[i]))
         {
             ++i;
             continue;
@@ -360,7 +362,7 @@ std::vector<ZeroRun> zeroRunsAfterStart (const float* samples, int numSamples, i
             ++end;
 
         if (end - i >= minLength)
-            runs.push_back ({ i, end - i });
+            runs.push_back ({i, end - i});
 
         i = end;
     }

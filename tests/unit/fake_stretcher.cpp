@@ -6,7 +6,7 @@ namespace vantore::test
 {
 namespace
 {
-FakeStretcher* latestInstance = nullptr;
+    FakeStretcher* latestInstance = nullptr;
 }
 
 FakeStretcher::Record& FakeStretcher::record()
@@ -27,12 +27,12 @@ FakeStretcher* FakeStretcher::latest()
     return latestInstance;
 }
 
-FakeStretcher::FakeStretcher (std::size_t sampleRate, std::size_t channels, Options options, double timeRatio, double pitchScale)
-    : instance (++record().instancesCreated),
-      currentPitchScale (pitchScale),
-      queues (channels)
+FakeStretcher::FakeStretcher (std::size_t sampleRate, std::size_t channels, Options options, double timeRatio, double pitchScale) :
+    instance (++record().instancesCreated),
+    currentPitchScale (pitchScale),
+    queues (channels)
 {
-    record().lastConstruction = { sampleRate, channels, options, timeRatio, pitchScale };
+    record().lastConstruction = {sampleRate, channels, options, timeRatio, pitchScale};
     ++record().instancesAlive;
     latestInstance = this;
     log (Call::construct);
@@ -102,7 +102,7 @@ void FakeStretcher::reset()
 
 void FakeStretcher::log (Call call, double value, bool final) const
 {
-    record().events.push_back ({ call, instance, value, final });
+    record().events.push_back ({call, instance, value, final});
 }
 
 } // namespace vantore::test

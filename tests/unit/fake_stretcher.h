@@ -87,7 +87,7 @@ public:
     /** Samples queued per channel, reported or not. */
     int queued() const { return queues.empty() ? 0 : static_cast<int> (queues.front().size()); }
     /** What channel c holds, as it will come out. */
-    const std::deque<float>& channelQueue (int c) const { return queues[(std::size_t) c]; }
+    const std::deque<float>& channelQueue (int c) const { return queues[(std::size_t)c]; }
     double pitchScale() const { return currentPitchScale; }
 
 private:

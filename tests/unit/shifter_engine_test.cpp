@@ -35,20 +35,28 @@ void* volatile escaped = nullptr;
 TEST (AllocationCounter, CountsAllocationsOnThisThreadFromEveryEntryPoint)
 {
     const std::function<void()> allocators[] = {
-        [] { std::vector<int> v (100); escaped = v.data(); },
-        [] { auto* p = new int[10]; escaped = p; delete[] p; },
-        [] { escaped = std::malloc (64); std::free (escaped); },
-        [] { escaped = std::calloc (4, 16); std::free (escaped); },
-        [] { escaped = std::realloc (nullptr, 32); std::free (escaped); },
-        [] {
+        []
+        { std::vector<int> v (100); escaped = v.data(); },
+        []
+        { auto* p = new int[10]; escaped = p; delete[] p; },
+        []
+        { escaped = std::malloc (64); std::free (escaped); },
+        []
+        { escaped = std::calloc (4, 16); std::free (escaped); },
+        []
+        { escaped = std::realloc (nullptr, 32); std::free (escaped); },
+        []
+        {
             void* p = nullptr;
             ASSERT_EQ (posix_memalign (&p, 64, 256), 0);
             escaped = p;
             std::free (p);
         },
-        [] { escaped = aligned_alloc (64, 128); std::free (escaped); },
+        []
+        { escaped = aligned_alloc (64, 128); std::free (escaped); },
         // Inside a shared library: the stretcher allocates its buffers in there.
-        [] { RubberBand::RubberBandStretcher stretcher (48000, 1, RubberBand::RubberBandStretcher::OptionProcessRealTime); },
+        []
+        { RubberBand::RubberBandStretcher stretcher (48000, 1, RubberBand::RubberBandStretcher::OptionProcessRealTime); },
     };
 
     for (size_t i = 0; i < std::size (allocators); ++i)
@@ -66,21 +74,20 @@ TEST (AllocationCounter, CountsAllocationsOnThisThreadFromEveryEntryPoint)
 
 TEST (AllocationCounter, IgnoresOtherThreads)
 {
-    std::atomic<bool> go { false }, done { false };
+    std::atomic<bool> go {false}, done {false};
     std::thread other ([&]
                        {
                            while (! go.load())
                                std::this_thread::yield();
 
                            std::vector<double> v (1000);
-                           done.store (true);
-                       });
+                           done.store (true); });
 
     {
         ScopedAllocationCounter counter;
         go.store (true);
 
-        while (! done.load())
+        while (!done.load())
             std::this_thread::yield();
 
         EXPECT_EQ (counter.count(), 0u);
@@ -101,10 +108,14 @@ float rangeSweep (int sample, double sampleRate)
 
     switch (static_cast<int> (t) % 4)
     {
-        case 0:  return highestReachableRatio;
-        case 1:  return lowestReachableRatio + static_cast<float> (phase) * (highestReachableRatio - lowestReachableRatio);
-        case 2:  return lowestReachableRatio;
-        default: return highestReachableRatio - static_cast<float> (phase) * (highestReachableRatio - lowestReachableRatio);
+    case 0:
+        return highestReachableRatio;
+    case 1:
+        return lowestReachableRatio + static_cast<float> (phase) * (highestReachableRatio - lowestReachableRatio);
+    case 2:
+        return lowestReachableRatio;
+    default:
+        return highestReachableRatio - static_cast<float> (phase) * (highestReachableRatio - lowestReachableRatio);
     }
 }
 
@@ -120,7 +131,7 @@ TEST_P (ShifterRealTime, ProcessAllocatesNothingOncePreparedAtAnyReachableRatio)
     const auto last = static_cast<int> (input.size()) - blockSize;
     juce::AudioBuffer<float> block (2, blockSize);
 
-    for (const auto preparedRatio : { verdiRatio, lowestReachableRatio, highestReachableRatio })
+    for (const auto preparedRatio : {verdiRatio, lowestReachableRatio, highestReachableRatio})
     {
         SCOPED_TRACE (preparedRatio);
         RubberBandShifter<float> shifter;
@@ -191,7 +202,8 @@ TEST_P (ShifterPitch, MovesTheToneToTheRatioWithinATenthOfACent)
     RubberBandShifter<float> shifter;
     shifter.setPitchRatio (verdiRatio);
     shifter.prepare (sampleRate, 512, 1);
-    const auto output = runThrough (shifter, input, 512, 1, [] (int) { return verdiRatio; });
+    const auto output = runThrough (shifter, input, 512, 1, [] (int)
+                                    { return verdiRatio; });
 
     // Past the delay and the engine's settling.
     const auto from = shifter.getLatencySamples() + static_cast<int> (sampleRate);
@@ -205,9 +217,15 @@ TEST_P (ShifterPitch, MovesTheToneToTheRatioWithinATenthOfACent)
 
 INSTANTIATE_TEST_SUITE_P (
     Tones, ShifterPitch,
-    ::testing::Values (PitchCase { "Sine440", [] (double rate, int n) { return sine (440.0, rate, n); }, 440.0 },
-                       PitchCase { "Sine55", [] (double rate, int n) { return sine (55.0, rate, n); }, 55.0 },
-                       PitchCase { "Saw220", [] (double rate, int n) { return bandLimitedSaw (220.0, rate, n); }, 220.0 }),
+    ::testing::Values (PitchCase {"Sine440", [] (double rate, int n)
+                                  { return sine (440.0, rate, n); },
+                                  440.0},
+                       PitchCase {"Sine55", [] (double rate, int n)
+                                  { return sine (55.0, rate, n); },
+                                  55.0},
+                       PitchCase {"Saw220", [] (double rate, int n)
+                                  { return bandLimitedSaw (220.0, rate, n); },
+                                  220.0}),
     pitchCaseName);
 
 // ---------------------------------------------------------------------------
@@ -247,13 +265,13 @@ TEST_P (ShifterDelay, MovesByABoundedAmountWhenTheRatioChangesAfterPrepare)
 
     // Music at the prepared ratio, the change, silence, then the burst whose
     // onset gives the delay.
-    const Burst burst { static_cast<int> (1.0 * sampleRate), static_cast<int> (0.4 * sampleRate) };
+    const Burst burst {static_cast<int> (1.0 * sampleRate), static_cast<int> (0.4 * sampleRate)};
     auto input = musicLike (sampleRate, static_cast<int> (1.6 * sampleRate), 3);
     std::fill (input.begin() + changeAt, input.end(), 0.0f);
     const auto noise = noiseBurst (static_cast<int> (input.size()), burst.start, burst.length, burst.rmsLevel, 11);
     std::transform (input.begin(), input.end(), noise.begin(), input.begin(), std::plus<>());
 
-    const float ratios[] = { lowestReachableRatio, 415.0f / 440.0f, verdiRatio, 1.0f, 440.0f / 415.0f, highestReachableRatio };
+    const float ratios[] = {lowestReachableRatio, 415.0f / 440.0f, verdiRatio, 1.0f, 440.0f / 415.0f, highestReachableRatio};
 
     for (size_t p = 0; p < std::size (ratios); ++p)
     {
@@ -278,8 +296,8 @@ TEST_P (ShifterDelay, MovesByABoundedAmountWhenTheRatioChangesAfterPrepare)
 }
 
 INSTANTIATE_TEST_SUITE_P (Rates, ShifterDelay,
-                          ::testing::Values (DelayCase { 44100.0, 512, 900 }, DelayCase { 48000.0, 128, 900 },
-                                             DelayCase { 48000.0, 2048, 900 }, DelayCase { 96000.0, 512, 1700 }),
+                          ::testing::Values (DelayCase {44100.0, 512, 900}, DelayCase {48000.0, 128, 900},
+                                             DelayCase {48000.0, 2048, 900}, DelayCase {96000.0, 512, 1700}),
                           delayCaseName);
 
 } // namespace

@@ -34,10 +34,14 @@ const char* nameOf (Ratios ratios)
 {
     switch (ratios)
     {
-        case Ratios::up440from415:   return "440over415";
-        case Ratios::down415from440: return "415over440";
-        case Ratios::verdi:          return "432over440";
-        case Ratios::moving:         return "moving";
+    case Ratios::up440from415:
+        return "440over415";
+    case Ratios::down415from440:
+        return "415over440";
+    case Ratios::verdi:
+        return "432over440";
+    case Ratios::moving:
+        return "moving";
     }
 
     return "";
@@ -47,10 +51,13 @@ float fixedRatio (Ratios ratios)
 {
     switch (ratios)
     {
-        case Ratios::up440from415:   return 440.0f / 415.0f;
-        case Ratios::down415from440: return 415.0f / 440.0f;
-        case Ratios::verdi:
-        case Ratios::moving:         return verdiRatio;
+    case Ratios::up440from415:
+        return 440.0f / 415.0f;
+    case Ratios::down415from440:
+        return 415.0f / 440.0f;
+    case Ratios::verdi:
+    case Ratios::moving:
+        return verdiRatio;
     }
 
     return 1.0f;
@@ -60,8 +67,8 @@ float fixedRatio (Ratios ratios)
 // the reachable range and the presets' ratios, a new segment every 1.5 s.
 float movingRatio (int sample, double sampleRate)
 {
-    static constexpr float stops[] = { 460.0f / 380.0f, 380.0f / 460.0f, 440.0f / 415.0f, 415.0f / 440.0f,
-                                       1.0f, 460.0f / 380.0f, 432.0f / 444.0f, 380.0f / 460.0f };
+    static constexpr float stops[] = {460.0f / 380.0f, 380.0f / 460.0f, 440.0f / 415.0f, 415.0f / 440.0f,
+                                      1.0f, 460.0f / 380.0f, 432.0f / 444.0f, 380.0f / 460.0f};
     constexpr int numStops = static_cast<int> (std::size (stops));
     const auto t = sample / sampleRate;
 
@@ -103,7 +110,7 @@ TEST_P (ShifterGrid, NeverRunsShortOnceStartedAndKeepsTheReportedDelay)
     const auto total = static_cast<int> (60.0 * sampleRate);
 
     // A burst out of silence to time the delay by, then music to the end.
-    const Burst burst { static_cast<int> (0.25 * sampleRate), static_cast<int> (0.5 * sampleRate) };
+    const Burst burst {static_cast<int> (0.25 * sampleRate), static_cast<int> (0.5 * sampleRate)};
     auto input = musicLike (sampleRate, total, 2024);
     std::fill_n (input.begin(), burst.start + burst.length, 0.0f);
     const auto noise = noiseBurst (total, burst.start, burst.length, burst.rmsLevel, 5);
@@ -132,18 +139,17 @@ std::vector<GridCase> allCases()
 {
     std::vector<GridCase> cases;
 
-    for (const auto rate : { 44100.0, 48000.0, 96000.0 })
-        for (const auto blockSize : { 32, 64, 256, 512, 1024, 2048, 4096 })
-            for (const auto ratios : { Ratios::up440from415, Ratios::down415from440, Ratios::verdi, Ratios::moving })
-                cases.push_back ({ rate, blockSize, ratios });
+    for (const auto rate : {44100.0, 48000.0, 96000.0})
+        for (const auto blockSize : {32, 64, 256, 512, 1024, 2048, 4096})
+            for (const auto ratios : {Ratios::up440from415, Ratios::down415from440, Ratios::verdi, Ratios::moving})
+                cases.push_back ({rate, blockSize, ratios});
 
     return cases;
 }
 
 std::string caseName (const ::testing::TestParamInfo<GridCase>& info)
 {
-    return std::to_string (static_cast<int> (info.param.sampleRate)) + "Hz_block" + std::to_string (info.param.blockSize)
-         + "_" + nameOf (info.param.ratios);
+    return std::to_string (static_cast<int> (info.param.sampleRate)) + "Hz_block" + std::to_string (info.param.blockSize) + "_" + nameOf (info.param.ratios);
 }
 
 INSTANTIATE_TEST_SUITE_P (Minute, ShifterGrid, ::testing::ValuesIn (allCases()), caseName);

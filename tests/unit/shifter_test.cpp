@@ -109,7 +109,7 @@ TEST_F (ShifterOverFake, BuildsTheStretcherFromTheSetUpAndTheStoredRatio)
     };
 
     // The rate is rounded as a float, halves to even.
-    const Case cases[] = { { 44100.5, 44100 }, { 44101.5, 44102 }, { 48000.0, 48000 }, { 96000.4, 96000 } };
+    const Case cases[] = {{44100.5, 44100}, {44101.5, 44102}, {48000.0, 48000}, {96000.4, 96000}};
     const auto ratio = 432.0f / 440.0f;
 
     for (const auto& c : cases)
@@ -123,8 +123,7 @@ TEST_F (ShifterOverFake, BuildsTheStretcherFromTheSetUpAndTheStoredRatio)
         const auto& built = FakeStretcher::record().lastConstruction;
         EXPECT_EQ (built.sampleRate, c.expectedRate);
         EXPECT_EQ (built.channels, 2u);
-        EXPECT_EQ (built.options, RubberBandStretcher::OptionProcessRealTime | RubberBandStretcher::OptionThreadingNever
-                                      | RubberBandStretcher::OptionPitchHighConsistency | RubberBandStretcher::OptionEngineFiner);
+        EXPECT_EQ (built.options, RubberBandStretcher::OptionProcessRealTime | RubberBandStretcher::OptionThreadingNever | RubberBandStretcher::OptionPitchHighConsistency | RubberBandStretcher::OptionEngineFiner);
         EXPECT_EQ (built.options, 0x24010001);
         EXPECT_EQ (built.timeRatio, 1.0);
         EXPECT_EQ (built.pitchScale, 1.0);
@@ -159,13 +158,13 @@ TEST_F (ShifterOverFake, GrowsTheStretcherAtBothEndsOfTheRangeThenResetsItBefore
         if (event.call == Call::setPitchScale)
             scale = event.value;
 
-        if (event.call == Call::process && ! resetAfterGrowing)
+        if (event.call == Call::process && !resetAfterGrowing)
         {
             fedAtHighest += isRatio (scale, highestReachableRatio) ? event.value : 0.0;
             fedAtLowest += isRatio (scale, lowestReachableRatio) ? event.value : 0.0;
         }
 
-        if (event.call == Call::reset && ! resetAfterGrowing)
+        if (event.call == Call::reset && !resetAfterGrowing)
         {
             resetAfterGrowing = true;
             grownBeforeReset = fedAtHighest >= 16384.0 && fedAtLowest >= 16384.0;
@@ -193,10 +192,10 @@ TEST_F (ShifterOverFake, OutputIsTheStretchersOutputDelayedByTheExposedLatency)
     // Shorter blocks, empty blocks and blocks longer than promised, which go
     // through in pieces.
     const Case cases[] = {
-        { "full blocks", 512, { 512, 512, 512, 512, 512, 512 } },
-        { "mixed lengths", 512, { 512, 100, 0, 512, 7, 511, 1, 512 } },
-        { "longer than promised", 256, { 256, 1000, 3 * 256 + 17, 256, 4096 } },
-        { "tiny blocks", 32, { 32, 32, 100, 5, 32, 32, 32, 32, 32, 32, 32 } },
+        {"full blocks", 512, {512, 512, 512, 512, 512, 512}},
+        {"mixed lengths", 512, {512, 100, 0, 512, 7, 511, 1, 512}},
+        {"longer than promised", 256, {256, 1000, 3 * 256 + 17, 256, 4096}},
+        {"tiny blocks", 32, {32, 32, 100, 5, 32, 32, 32, 32, 32, 32, 32}},
     };
 
     for (const auto& c : cases)
@@ -208,7 +207,7 @@ TEST_F (ShifterOverFake, OutputIsTheStretchersOutputDelayedByTheExposedLatency)
         ASSERT_GT (latency, 0);
         EXPECT_EQ (FakeStretcher::latest()->queued(), latency) << "the primed reserve is the whole delay of an engine with none";
 
-        for (const auto channel : { 0, 1 })
+        for (const auto channel : {0, 1})
         {
             shifter.reset();
             const auto streams = run (c.blocks, 2, channel);
@@ -217,7 +216,7 @@ TEST_F (ShifterOverFake, OutputIsTheStretchersOutputDelayedByTheExposedLatency)
             {
                 const auto source = static_cast<int> (i) - latency;
                 const auto expected = source < 0 ? FakeStretcher::outputMarker
-                                                 : streams.input[(size_t) source] + FakeStretcher::outputMarker;
+                                                 : streams.input[(size_t)source] + FakeStretcher::outputMarker;
                 ASSERT_EQ (streams.output[i], expected) << "channel " << channel << " sample " << i;
             }
         }
@@ -272,7 +271,7 @@ TEST_F (ShifterOverFake, TakesExactlyOneBlockAndLeavesTheRestInTheStretcher)
 
 TEST_F (ShifterOverFake, SilencesTheShiftedChannelsWhileTheStretcherHasNothingReady)
 {
-    for (const auto deliversDuringPriming : { false, true })
+    for (const auto deliversDuringPriming : {false, true})
     {
         SCOPED_TRACE (deliversDuringPriming);
         FakeStretcher::clearRecord();
@@ -312,7 +311,7 @@ TEST_F (ShifterOverFake, ShiftsOnlyTheChannelsBothTheBlockAndTheStretcherHave)
     ASSERT_EQ (static_cast<int> (second.size()), latency);
 
     for (int i = 0; i < 256; ++i)
-        ASSERT_EQ (second[(size_t) (latency - 256 + i)], inputSample (1, i) + FakeStretcher::outputMarker) << "sample " << i;
+        ASSERT_EQ (second[(size_t)(latency - 256 + i)], inputSample (1, i) + FakeStretcher::outputMarker) << "sample " << i;
 
     const auto& first = FakeStretcher::latest()->channelQueue (0);
     EXPECT_EQ (first.back(), inputSample (0, 1255) + FakeStretcher::outputMarker);
@@ -336,7 +335,7 @@ TEST_F (ShifterOverFake, AnEmptyBlockStillWritesAndAsksTheStretcher)
 
 TEST_F (ShifterOverFake, InvalidRatiosAreStoredButNeverReachTheStretcher)
 {
-    const float invalid[] = { 0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN() };
+    const float invalid[] = {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()};
 
     for (const auto ratio : invalid)
     {
@@ -383,12 +382,12 @@ TEST_F (ShifterOverFake, PrepareAgainBuildsTheNewStretcherBeforeDroppingTheOld)
 
     FakeStretcher::clearRecord();
     const auto latency = shifter.getLatencySamples();
-    std::vector<int> blocks ((size_t) (latency / 256 + 2), 256);
+    std::vector<int> blocks ((size_t)(latency / 256 + 2), 256);
     blocks.push_back (1000);
     const auto streams = run (blocks, 1);
-    ASSERT_GT (streams.output.size(), (size_t) latency);
-    EXPECT_EQ (streams.output[(size_t) latency - 1], FakeStretcher::outputMarker);
-    EXPECT_EQ (streams.output[(size_t) latency], streams.input[0] + FakeStretcher::outputMarker);
+    ASSERT_GT (streams.output.size(), (size_t)latency);
+    EXPECT_EQ (streams.output[(size_t)latency - 1], FakeStretcher::outputMarker);
+    EXPECT_EQ (streams.output[(size_t)latency], streams.input[0] + FakeStretcher::outputMarker);
 
     for (const auto& event : eventsOf (Call::process))
         EXPECT_LE (event.value, 256.0);
@@ -399,7 +398,7 @@ TEST_F (ShifterOverFake, ResetDropsTheHeldAudioKeepsTheRatioAndPrimesToTheSameDe
     shifter.setPitchRatio (0.9f);
     shifter.prepare (48000.0, 512, 2);
     const auto latency = shifter.getLatencySamples();
-    run ({ 512, 512, 512 }, 2);
+    run ({512, 512, 512}, 2);
 
     FakeStretcher::clearRecord();
     shifter.reset();
@@ -409,13 +408,13 @@ TEST_F (ShifterOverFake, ResetDropsTheHeldAudioKeepsTheRatioAndPrimesToTheSameDe
     EXPECT_EQ (FakeStretcher::latest()->pitchScale(), static_cast<double> (0.9f));
     EXPECT_EQ (shifter.getLatencySamples(), latency);
 
-    const auto streams = run ({ 512, 512, 512 }, 2);
+    const auto streams = run ({512, 512, 512}, 2);
 
     for (size_t i = 0; i < streams.output.size(); ++i)
     {
         const auto source = static_cast<int> (i) - latency;
         const auto expected = source < 0 ? FakeStretcher::outputMarker
-                                         : streams.input[(size_t) source] + FakeStretcher::outputMarker;
+                                         : streams.input[(size_t)source] + FakeStretcher::outputMarker;
         ASSERT_EQ (streams.output[i], expected) << "sample " << i;
     }
 }

@@ -17,7 +17,7 @@ TEST (Signals, FrequencyEstimateIsExactBetweenBins)
     constexpr double rate = 48000.0;
     constexpr int length = 1 << 18;
 
-    for (const auto hz : { 54.0, 54.321, 216.07, 432.0, 1000.5 })
+    for (const auto hz : {54.0, 54.321, 216.07, 432.0, 1000.5})
     {
         SCOPED_TRACE (hz);
         EXPECT_NEAR (cents (estimateFrequency (sine (hz, rate, length).data(), length, rate, 0.9 * hz, 1.1 * hz), hz), 0.0, 0.01);
@@ -45,7 +45,7 @@ TEST (Signals, EnvelopeOnsetFindsABurstAQuarterWindowInAfterItStarts)
 {
     constexpr int window = 128;
 
-    for (const auto start : { 1000, 4321, 20000 })
+    for (const auto start : {1000, 4321, 20000})
     {
         const auto burst = noiseBurst (30000, start, 5000, 0.1f, 9);
         const auto onset = envelopeOnset (burst.data(), 30000, window, rms (burst.data() + start, 5000));
@@ -82,7 +82,8 @@ TEST (Signals, MusicLikeMaterialIsDeterministicNeverSilentAndNeverClips)
     EXPECT_TRUE (zeroRunsAfterStart (music.data(), static_cast<int> (music.size()), 1).empty());
     EXPECT_EQ (firstNonZero (music.data(), static_cast<int> (music.size())), 0);
 
-    const auto loudest = std::max_element (music.begin(), music.end(), [] (float a, float b) { return std::abs (a) < std::abs (b); });
+    const auto loudest = std::max_element (music.begin(), music.end(), [] (float a, float b)
+                                           { return std::abs (a) < std::abs (b); });
     EXPECT_LT (std::abs (*loudest), 1.0f);
     EXPECT_GT (std::abs (*loudest), 0.2f);
 }
