@@ -55,12 +55,16 @@ public:
         allocateBuffers();
         reserve = reserveFor (sampleRate);
 
-        // The engine's alignment figures hold for a stretcher that has never
-        // run: after a reset it hands out its first output a few dozen samples
-        // earlier while the sound keeps its timing. So the delay is taken from priming
-        // the new stretcher once before anything else runs, at the ratio given
-        // before prepare().
-        latency = primeWithSilence() + static_cast<int> (stretcher->getStartDelay()) - static_cast<int> (stretcher->getPreferredStartPad());
+        // The engine's output lines up with its input once its preferred start
+        // pad has gone in and its start delay has come out; whatever the shifter
+        // holds back beyond that is the delay. Those figures hold for a stretcher
+        // that has never run (after a reset it hands out its first output a few
+        // dozen samples earlier while the sound keeps its timing), so the delay
+        // is taken from priming the new stretcher once before anything else
+        // runs, at the ratio given before prepare().
+        const auto heldBackWhenNew = primeWithSilence();
+        const auto engineAlignment = static_cast<int> (stretcher->getStartDelay()) - static_cast<int> (stretcher->getPreferredStartPad());
+        latency = heldBackWhenNew + engineAlignment;
 
         growForReachableRatios();
         heldBack = primeWithSilence();
@@ -270,7 +274,8 @@ private:
             return;
         }
 
-        // Only should the stretcher fall short anyway does silence fill the gap.
+        // Should the stretcher fall short anyway, silence fills the rest: the
+        // last resort that the reserve keeps from happening.
         const auto taken = juce::jmin (ready, length);
         stretcher->retrieve (outputPointers.data(), static_cast<size_t> (taken));
 
