@@ -39,4 +39,16 @@ juce::File writePng (const juce::Image& image, const juce::String& name)
     return file;
 }
 
+::testing::AssertionResult isCloseTo (juce::Colour actual, juce::Colour expected, int tolerance)
+{
+    const auto near = [tolerance] (juce::uint8 a, juce::uint8 b) { return std::abs ((int) a - (int) b) <= tolerance; };
+
+    if (near (actual.getAlpha(), expected.getAlpha()) && near (actual.getRed(), expected.getRed())
+        && near (actual.getGreen(), expected.getGreen()) && near (actual.getBlue(), expected.getBlue()))
+        return ::testing::AssertionSuccess();
+
+    return ::testing::AssertionFailure() << actual.toDisplayString (true) << " is not within " << tolerance
+                                         << " of " << expected.toDisplayString (true);
+}
+
 } // namespace vantore::test

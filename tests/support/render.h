@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <gtest/gtest.h>
+
 namespace vantore::test
 {
 
@@ -17,5 +19,10 @@ juce::File getRenderFolder();
     that name. Returns the file, or a default File when it could not be written.
 */
 juce::File writePng (const juce::Image&, const juce::String& name);
+
+/** Whether every channel of a rendered pixel lies within tolerance of the
+    expected colour: the renderer blends edges and gradient steps in its own way.
+*/
+::testing::AssertionResult isCloseTo (juce::Colour actual, juce::Colour expected, int tolerance);
 
 } // namespace vantore::test

@@ -2,31 +2,19 @@
 
 #include "recording_context.h" // readable colours in failure messages
 #include "render.h"
+#include "palette_colours.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
 
-const juce::Colour windowBackground { 0xff2d2d30 };
-const juce::Colour accent { 0xff4dd0e1 };
-const juce::Colour panel { 0xff1e1e20 };
-const juce::Colour border { 0xff404040 };
+using namespace vantore::test::colours;
+
+using vantore::test::isCloseTo;
 
 // Anti-aliased edges cover a pixel by a little more or less than the geometry says.
 constexpr int tolerance = 3;
-
-::testing::AssertionResult isCloseTo (juce::Colour actual, juce::Colour expected)
-{
-    const auto near = [] (juce::uint8 a, juce::uint8 b) { return std::abs ((int) a - (int) b) <= tolerance; };
-
-    if (near (actual.getAlpha(), expected.getAlpha()) && near (actual.getRed(), expected.getRed())
-        && near (actual.getGreen(), expected.getGreen()) && near (actual.getBlue(), expected.getBlue()))
-        return ::testing::AssertionSuccess();
-
-    return ::testing::AssertionFailure() << actual.toDisplayString (true) << " is not within " << tolerance
-                                         << " of " << expected.toDisplayString (true);
-}
 
 //==============================================================================
 // The kind of alert the plug-in's look serves: a question with a text box and
@@ -125,7 +113,7 @@ TEST_F (AlertRender, FrameIconPanelAndButtonsInThePlugInsColours)
 
         // The one-pixel outline runs along y = 1.0 of the button and so covers half
         // of its pixel row 1, the other half being body.
-        EXPECT_TRUE (isCloseTo (pixel (b.getCentreX(), b.getY() + 1), border.interpolatedWith (accent, 0.5f)));
+        EXPECT_TRUE (isCloseTo (pixel (b.getCentreX(), b.getY() + 1), border.interpolatedWith (accent, 0.5f), tolerance));
     }
 }
 
@@ -188,7 +176,7 @@ TEST_F (ToggleRender, TickBoxesShowTickAndStateInThePlugInsColours)
         const auto top = row * 24;
 
         // Inside the box (6, 5.75, 12.5, 12.5), clear of its outline and the tick.
-        EXPECT_TRUE (isCloseTo (image.getPixelAt (12, top + 7), rows[row].fill));
+        EXPECT_TRUE (isCloseTo (image.getPixelAt (12, top + 7), rows[row].fill, tolerance));
 
         // The tick's corner lies at (12.25, 13.125), much lighter than the fill.
         const auto tickPixel = image.getPixelAt (12, top + 12);

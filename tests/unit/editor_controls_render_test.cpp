@@ -3,30 +3,21 @@
 #include "editor_parts.h"
 #include "recording_context.h" // readable colours in failure messages
 #include "render.h"
+#include "palette_colours.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
 
-using vantore::test::EditorParts;
+using namespace vantore::test::colours;
 
-const juce::Colour windowBackground { 0xff2d2d30 };
-const juce::Colour panel { 0xff1e1e20 };
-const juce::Colour border { 0xff404040 };
-const juce::Colour accent { 0xff4dd0e1 };
-const juce::Colour white { 0xffffffff };
+using vantore::test::EditorParts;
+using vantore::test::isCloseTo;
 
 // Edges that cross a pixel and gradient steps are blended by the renderer in its
 // own way; wholly covered pixels are exact.
 constexpr int tolerance = 2;
-
-bool isNear (juce::Colour a, juce::Colour b)
-{
-    const auto near = [] (juce::uint8 x, juce::uint8 y) { return std::abs ((int) x - (int) y) <= tolerance; };
-    return near (a.getAlpha(), b.getAlpha()) && near (a.getRed(), b.getRed())
-        && near (a.getGreen(), b.getGreen()) && near (a.getBlue(), b.getBlue());
-}
 
 // Every pixel is chosen well inside the shape that should cover it. The knobs stand
 // at (11, 76) and (142, 76), 120 x 120 with their centres at (60, 60); the fader at
@@ -48,7 +39,7 @@ protected:
     {
         for (int y = area.getY(); y < area.getBottom(); ++y)
             for (int x = area.getX(); x < area.getRight(); ++x)
-                if (isNear (pixel (x, y), colour))
+                if (isCloseTo (pixel (x, y), colour, tolerance))
                     return true;
 
         return false;
@@ -136,7 +127,7 @@ TEST_F (EditorControlsRender, SelectorHasItsOwnBodyArrowZoneAndChevron)
 
     // The chevron's middle line crosses (244.5, 13.5); its 2-pixel stroke covers that
     // pixel wholly.
-    EXPECT_TRUE (isNear (pixelIn (selector, 244, 13), border.overlaidWith (accent.withAlpha ((juce::uint8) 0xe6))))
+    EXPECT_TRUE (isCloseTo (pixelIn (selector, 244, 13), border.overlaidWith (accent.withAlpha ((juce::uint8) 0xe6)), tolerance))
         << pixelIn (selector, 244, 13).toDisplayString (true);
 }
 

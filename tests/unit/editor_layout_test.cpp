@@ -2,11 +2,14 @@
 
 #include "editor_parts.h"
 #include "expected_calls.h"
+#include "palette_colours.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
+
+using namespace vantore::test::colours;
 
 using namespace vantore::test;
 using Kind = DrawCall::Kind;
@@ -122,8 +125,6 @@ TEST (EditorSize, TheConstructorLaysOutAtTheFixedSize)
 }
 
 //==============================================================================
-const juce::Colour shadow { 0xff1a1a1c };
-const juce::Colour border { 0xff404040 };
 
 void appendBevel (std::vector<ExpectedCall>& steps, FloatRect r)
 {

@@ -2,34 +2,20 @@
 
 #include "recording_context.h" // readable colours in failure messages
 #include "render.h"
+#include "palette_colours.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
 
-const juce::Colour windowBackground { 0xff2d2d30 };
-const juce::Colour headerHighlight { 0xff3a3a3d };
-const juce::Colour shadow { 0xff1a1a1c };
-const juce::Colour border { 0xff404040 };
-const juce::Colour panel { 0xff1e1e20 };
-const juce::Colour accent { 0xff4dd0e1 };
+using namespace vantore::test::colours;
+
+using vantore::test::isCloseTo;
 
 // The renderer's gradient steps and edge coverage round in their own way: an
 // edge that halves a pixel may cover it by a little less or more than half.
 constexpr int tolerance = 2;
-
-::testing::AssertionResult isCloseTo (juce::Colour actual, juce::Colour expected)
-{
-    const auto near = [] (juce::uint8 a, juce::uint8 b) { return std::abs ((int) a - (int) b) <= tolerance; };
-
-    if (near (actual.getAlpha(), expected.getAlpha()) && near (actual.getRed(), expected.getRed())
-        && near (actual.getGreen(), expected.getGreen()) && near (actual.getBlue(), expected.getBlue()))
-        return ::testing::AssertionSuccess();
-
-    return ::testing::AssertionFailure() << actual.toDisplayString (true) << " is not within " << tolerance
-                                         << " of " << expected.toDisplayString (true);
-}
 
 class EditorRender : public ::testing::Test
 {
@@ -62,9 +48,9 @@ TEST_F (EditorRender, HeaderFadesFromTheHighlightToTheWindowColour)
     for (const auto x : { 4, 398 })
     {
         SCOPED_TRACE (x);
-        EXPECT_TRUE (isCloseTo (pixel (x, 0), headerHighlight));
-        EXPECT_TRUE (isCloseTo (pixel (x, 16), headerHighlight.interpolatedWith (windowBackground, 0.5f)));
-        EXPECT_TRUE (isCloseTo (pixel (x, 31), windowBackground));
+        EXPECT_TRUE (isCloseTo (pixel (x, 0), headerHighlight, tolerance));
+        EXPECT_TRUE (isCloseTo (pixel (x, 16), headerHighlight.interpolatedWith (windowBackground, 0.5f), tolerance));
+        EXPECT_TRUE (isCloseTo (pixel (x, 31), windowBackground, tolerance));
     }
 }
 
@@ -90,14 +76,14 @@ TEST_F (EditorRender, ReadOutFrameHasItsHalosPanelAndAccentOutline)
     const auto outlineOutside = innerHalo.interpolatedWith (accent, 0.5f);
 
     EXPECT_EQ (pixel (71, 205), windowBackground);
-    EXPECT_TRUE (isCloseTo (pixel (71, 206), outerHalo));
-    EXPECT_TRUE (isCloseTo (pixel (71, 207), outlineOutside));
-    EXPECT_TRUE (isCloseTo (pixel (71, 208), outlineInside));
+    EXPECT_TRUE (isCloseTo (pixel (71, 206), outerHalo, tolerance));
+    EXPECT_TRUE (isCloseTo (pixel (71, 207), outlineOutside, tolerance));
+    EXPECT_TRUE (isCloseTo (pixel (71, 208), outlineInside, tolerance));
     EXPECT_EQ (pixel (71, 209), panel);
 
-    EXPECT_TRUE (isCloseTo (pixel (24, 224), outerHalo));
-    EXPECT_TRUE (isCloseTo (pixel (25, 224), outlineOutside));
-    EXPECT_TRUE (isCloseTo (pixel (26, 224), outlineInside));
+    EXPECT_TRUE (isCloseTo (pixel (24, 224), outerHalo, tolerance));
+    EXPECT_TRUE (isCloseTo (pixel (25, 224), outlineOutside, tolerance));
+    EXPECT_TRUE (isCloseTo (pixel (26, 224), outlineInside, tolerance));
     EXPECT_EQ (pixel (27, 224), panel);
 }
 

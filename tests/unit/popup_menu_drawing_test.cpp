@@ -2,6 +2,7 @@
 
 #include "expected_calls.h"
 #include "path_points.h"
+#include "palette_colours.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +11,11 @@
 namespace
 {
 
+using namespace vantore::test::colours;
+
 using namespace vantore::test;
 using Kind = DrawCall::Kind;
 
-const juce::Colour accent { 0xff4dd0e1 };
-const juce::Colour panel { 0xff1e1e20 };
-const juce::Colour border { 0xff404040 };
-const juce::Colour white { 0xffffffff };
 const juce::Colour highlight { 0x264dd0e1 };
 const juce::Colour orange { 0xffff8000 };
 

@@ -3,6 +3,7 @@
 #include "editor_parts.h"
 #include "recording_context.h"
 #include "render.h"
+#include "palette_colours.h"
 
 #include <gtest/gtest.h>
 
@@ -11,26 +12,15 @@
 namespace
 {
 
+using namespace vantore::test::colours;
+
 using namespace vantore::test;
 using Kind = DrawCall::Kind;
-
-const juce::Colour accent { 0xff4dd0e1 };
-const juce::Colour panel { 0xff1e1e20 };
-const juce::Colour white { 0xffffffff };
 
 constexpr int tickedProgram = 3;
 
 // The renderer's blending may round a channel either way.
-::testing::AssertionResult isNear (juce::Colour actual, juce::Colour expected)
-{
-    const auto near = [] (juce::uint8 a, juce::uint8 b) { return std::abs ((int) a - (int) b) <= 1; };
-
-    if (near (actual.getAlpha(), expected.getAlpha()) && near (actual.getRed(), expected.getRed())
-        && near (actual.getGreen(), expected.getGreen()) && near (actual.getBlue(), expected.getBlue()))
-        return ::testing::AssertionSuccess();
-
-    return ::testing::AssertionFailure() << actual.toDisplayString (true) << " is not near " << expected.toDisplayString (true);
-}
+constexpr int tolerance = 1;
 
 // The framework's pop-up menu window, which it puts on the desktop by itself.
 juce::Component* findMenuWindow()
@@ -145,8 +135,8 @@ TEST_F (PresetMenu, RendersToAPngWithTheTickedPreset)
     static_assert (tickedProgram != 0);
     const auto row = menu->getChildComponent (0)->getBounds().getCentreY();
     EXPECT_EQ (image.getPixelAt (image.getWidth() - 2, row), panel);
-    EXPECT_TRUE (isNear (image.getPixelAt (0, row), panel.overlaidWith (accent.withAlpha ((juce::uint8) 0x4c))));
-    EXPECT_TRUE (isNear (image.getPixelAt (image.getWidth() - 1, row), panel.overlaidWith (accent.withAlpha ((juce::uint8) 0x4c))));
+    EXPECT_TRUE (isCloseTo (image.getPixelAt (0, row), panel.overlaidWith (accent.withAlpha ((juce::uint8) 0x4c)), tolerance));
+    EXPECT_TRUE (isCloseTo (image.getPixelAt (image.getWidth() - 1, row), panel.overlaidWith (accent.withAlpha ((juce::uint8) 0x4c)), tolerance));
 }
 
 } // namespace

@@ -1,19 +1,18 @@
 #include "style.h"
 
 #include "style_drawing_checks.h"
+#include "palette_colours.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
 
+using namespace vantore::test::colours;
+
 using namespace vantore::test;
 using Kind = DrawCall::Kind;
 using Icon = juce::MessageBoxIconType;
-
-const juce::Colour windowBackground { 0xff2d2d30 };
-const juce::Colour accent { 0xff4dd0e1 };
-const juce::Colour panel { 0xff1e1e20 };
 
 ExpectedCall outlinedRect (juce::Rectangle<float> area, float thickness, juce::Colour colour)
 {

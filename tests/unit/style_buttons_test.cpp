@@ -1,6 +1,7 @@
 #include "style.h"
 
 #include "style_drawing_checks.h"
+#include "palette_colours.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +10,11 @@
 namespace
 {
 
+using namespace vantore::test::colours;
+
 using namespace vantore::test;
 using Kind = DrawCall::Kind;
 
-const juce::Colour accent { 0xff4dd0e1 };
-const juce::Colour lightAccent { 0xff6ad7e6 };
-const juce::Colour panel { 0xff1e1e20 };
-const juce::Colour border { 0xff404040 };
-const juce::Colour white { 0xffffffff };
 const juce::Colour pressedGrey { 0xff606060 };
 const juce::Colour highlightedGrey { 0xff505050 };
 

@@ -3,6 +3,7 @@
 #include "editor_parts.h"
 #include "expected_calls.h"
 #include "path_points.h"
+#include "palette_colours.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,10 @@
 namespace
 {
 
+using namespace vantore::test::colours;
+
 using namespace vantore::test;
 using Kind = DrawCall::Kind;
-
-const juce::Colour accent { 0xff4dd0e1 };
-const juce::Colour panel { 0xff1e1e20 };
-const juce::Colour border { 0xff404040 };
 
 constexpr float pi = juce::MathConstants<float>::pi;
 
