@@ -17,8 +17,9 @@ namespace vantore::host
     out kept from the first sample on.
 
     The blocks are processed on a thread of their own, as a host's audio thread
-    would: the JUCE client treats a parameter change that arrives with a block
-    differently when it comes on the thread that runs the edit controller.
+    would: the JUCE client treats a parameter change that the processor makes
+    differently on the message thread (it tells the host at once through the
+    controller) and elsewhere (it returns the change with the block).
 */
 class SignalRun final
 {
