@@ -44,7 +44,7 @@ public:
 
         stretcher = std::make_unique<Stretcher> (static_cast<size_t> (std::nearbyint (sampleRate)),
                                                  static_cast<size_t> (numChannels),
-                                                 options,
+                                                 stretcherOptions,
                                                  1.0,
                                                  1.0);
 
@@ -121,13 +121,16 @@ public:
         ratio in force at the last prepare(). */
     int getLatencySamples() const noexcept { return latency; }
 
-private:
-    using Options = RubberBand::RubberBandStretcher::Options;
-
     // Real-time use with no threads of the stretcher's own; the high-consistency
     // mode keeps ratio changes click-free, and the finer engine is the one that
     // moves sustained and low notes all the way to the new pitch.
-    static constexpr Options options = RubberBand::RubberBandStretcher::OptionProcessRealTime | RubberBand::RubberBandStretcher::OptionThreadingNever | RubberBand::RubberBandStretcher::OptionPitchHighConsistency | RubberBand::RubberBandStretcher::OptionEngineFiner;
+    static constexpr RubberBand::RubberBandStretcher::Options stretcherOptions =
+        RubberBand::RubberBandStretcher::OptionProcessRealTime
+        | RubberBand::RubberBandStretcher::OptionThreadingNever
+        | RubberBand::RubberBandStretcher::OptionPitchHighConsistency
+        | RubberBand::RubberBandStretcher::OptionEngineFiner;
+
+private:
 
     // Both A4 frequencies are held between 380 and 460 Hz, so every ratio the
     // processor can ask for lies between these two.

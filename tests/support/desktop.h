@@ -9,7 +9,7 @@ namespace vantore::test
     among them) do not exist, and Xlib's default error handler ends the process at
     the first BadAtom. The framework installs a handler that ignores X errors in
     stand-alone apps only and leaves it to the host in a plug-in: this test program
-    is the host. Call it before the first window goes on the desktop.
+    is the host. The test programs' main() calls it before anything else.
 */
 void ignoreXErrors();
 

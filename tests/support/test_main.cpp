@@ -1,3 +1,5 @@
+#include "desktop.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
@@ -5,6 +7,10 @@
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
+
+    // This program is the host of the windows its tests open, and like any host
+    // it keeps X errors on a bare server from ending the process.
+    vantore::test::ignoreXErrors();
 
     // Parameter trees, editors and look-and-feels need the message manager.
     juce::ScopedJuceInitialiser_GUI juce;

@@ -80,7 +80,7 @@ TEST (GainRamp, LastsAFifthOfASecondAtEverySampleRate)
 
     // Below 5 Hz a fifth of a second holds no whole sample: the gain jumps.
     const RampCase cases[] {
-        { 44100.0, 8820 }, { 48000.0, 9600 }, { 88200.0, 17640 }, { 96000.0, 19200 },
+        { 44100.0, 8820 }, { 48000.0, 9600 }, { 88200.0, 17640 }, { 96000.0, 19200 }, { 5.0, 1 }, { 4.9, 1 },
     };
 
     for (const auto& c : cases)

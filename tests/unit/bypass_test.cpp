@@ -14,13 +14,13 @@ float inputSample (int channel, int64_t index)
            * (index % 97 == 0 ? 0.9f : 0.5f);
 }
 
-struct Run
+struct BypassRun
 {
     vantore::Processor processor;
     int channels;
     int64_t position = 0;
 
-    Run (int channelCount, double sampleRate, int maxBlock)
+    BypassRun (int channelCount, double sampleRate, int maxBlock)
         : channels (channelCount)
     {
         const auto set = channels == 1 ? Set::mono() : Set::stereo();
@@ -91,7 +91,7 @@ TEST (Bypass, PassesTheInputThroughDelayedByTheLatency)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.sampleRate);
-        Run run (c.channels, c.sampleRate, c.maxBlock);
+        BypassRun run (c.channels, c.sampleRate, c.maxBlock);
         ASSERT_GT (run.processor.getLatencySamples(), 0);
 
         for (int i = 0; i < 40; ++i)
@@ -102,7 +102,7 @@ TEST (Bypass, PassesTheInputThroughDelayedByTheLatency)
 
 TEST (Bypass, SwitchingOnContinuesTheDrySignalWithoutAGap)
 {
-    Run run (2, 48000.0, 512);
+    BypassRun run (2, 48000.0, 512);
 
     // Processing feeds the bypass delay, so the first bypassed block already
     // carries the input of `latency` samples before it.
@@ -120,7 +120,7 @@ TEST (Bypass, SwitchingOnContinuesTheDrySignalWithoutAGap)
 
 TEST (Bypass, ReactivationStartsFromSilence)
 {
-    Run run (1, 48000.0, 512);
+    BypassRun run (1, 48000.0, 512);
     for (int i = 0; i < 20; ++i)
         run.block (512, false);
 

@@ -1,6 +1,5 @@
 #include "editor.h"
 
-#include "desktop.h"
 #include "editor_parts.h"
 #include "recording_context.h"
 #include "render.h"
@@ -71,7 +70,6 @@ protected:
         editor = std::make_unique<vantore::Editor> (processor);
         parts.emplace (*editor);
 
-        ignoreXErrors();
         editor->addToDesktop (0);
         editor->setVisible (true);
         parts->programSelector.showPopup();

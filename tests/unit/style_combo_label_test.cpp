@@ -1,6 +1,5 @@
 #include "style.h"
 
-#include "desktop.h"
 #include "expected_calls.h"
 #include "path_points.h"
 
@@ -135,7 +134,6 @@ TEST_F (ComboBoxStates, PressedHasTheAccentOutline)
 
 TEST_F (ComboBoxStates, FocusedHasTheAccentOutline)
 {
-    ignoreXErrors();
     parent.addToDesktop (juce::ComponentPeer::windowIsTemporary);
     parent.setVisible (true);
     box.grabKeyboardFocus();
