@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build pkg-config dpkg-dev debian-archive-keyring
     librubberband-dev
     libfreetype-dev libfontconfig1-dev fonts-dejavu-core
-    libasound2-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libgl-dev
+    libasound2-dev libx11-dev libxcomposite-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libgl-dev
     zlib1g-dev libpng-dev libjpeg-dev
     libgtest-dev libbenchmark-dev
     xvfb xauth

@@ -69,6 +69,21 @@ void ParameterChanges::clear()
     used = 0;
 }
 
+std::optional<Vst::ParamValue> ParameterChanges::lastValueOf (Vst::ParamID id)
+{
+    for (std::size_t i = 0; i < used; ++i)
+    {
+        auto& queue = *queues[i];
+        int32 offset = 0;
+        Vst::ParamValue value = 0.0;
+
+        if (queue.getParameterId() == id && queue.getPoint (queue.getPointCount() - 1, offset, value) == kResultTrue)
+            return value;
+    }
+
+    return std::nullopt;
+}
+
 int32 PLUGIN_API ParameterChanges::getParameterCount()
 {
     return static_cast<int32> (used);

@@ -4,6 +4,7 @@
 #include "pluginterfaces/vst/ivstparameterchanges.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,9 @@ public:
     void add (Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value, Steinberg::int32 sampleOffset = 0);
 
     void clear();
+
+    /** The value of the last point for a parameter, or nullopt if it has no queue or no point. */
+    std::optional<Steinberg::Vst::ParamValue> lastValueOf (Steinberg::Vst::ParamID id);
 
     Steinberg::int32 PLUGIN_API getParameterCount() override;
     Steinberg::Vst::IParamValueQueue* PLUGIN_API getParameterData (Steinberg::int32 index) override;

@@ -41,6 +41,9 @@ public:
 
     ParameterChanges& inputChanges() noexcept { return inputParameterChanges; }
 
+    /** What the plug-in reported back from the last call. */
+    ParameterChanges& outputChanges() noexcept { return outputParameterChanges; }
+
     int numChannels() const noexcept { return static_cast<int> (inputs.size()); }
 
 private:
