@@ -117,8 +117,10 @@ void bareStretcherBlock (benchmark::State& state, Config c)
     }
 }
 
-/** Prints the usual table, and keeps each result's time per block so that the
-    ratios can be printed at the end. */
+/** Prints the usual table, and keeps each configuration's time per block so
+    that the ratios can be printed at the end: the median when the benchmarks
+    are repeated (--benchmark_repetitions), else the single run's time.
+*/
 class RatioReporter final : public benchmark::ConsoleReporter
 {
 public:
@@ -127,23 +129,33 @@ public:
         ConsoleReporter::ReportRuns (runs);
 
         for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                times[run.benchmark_name()] = run.real_accumulated_time / static_cast<double> (run.iterations);
+        {
+            const auto name = run.run_name.str();
+
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians[name] = run.GetAdjustedRealTime();
+            else if (run.run_type == Run::RT_Iteration && run.iterations > 0 && medians.count (name) == 0)
+                times[name] = run.GetAdjustedRealTime();
+        }
     }
 
     void printRatios() const
     {
         std::printf ("\nprocessBlock / bare stretcher loop (1.00 = same cost)\n");
 
-        for (const auto& [name, time] : times)
+        auto all = times;
+        for (const auto& [name, median] : medians)
+            all[name] = median;
+
+        for (const auto& [name, time] : all)
         {
             if (name.rfind ("processBlock/", 0) != 0)
                 continue;
 
             const auto bareName = "stretcher/" + name.substr (name.find ('/') + 1);
-            const auto bare = times.find (bareName);
+            const auto bare = all.find (bareName);
 
-            if (bare != times.end() && bare->second > 0.0)
+            if (bare != all.end() && bare->second > 0.0)
             {
                 const auto config = name.substr (name.find ('/') + 1);
                 std::printf ("  %-36s %6.3f\n", config.substr (0, config.find ("/min_time")).c_str(), time / bare->second);
@@ -152,7 +164,7 @@ public:
     }
 
 private:
-    std::map<std::string, double> times;
+    std::map<std::string, double> times, medians;
 };
 
 /** Each configuration's two benchmarks run one right after the other, so
