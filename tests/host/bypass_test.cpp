@@ -1,11 +1,12 @@
 #include "host_test.h"
 #include "plugin_ids.h"
-#include "signal_analysis.h"
 #include "signal_run.h"
+#include "signals.h"
 
 #include <cstring>
 
 using namespace vantore::host;
+using namespace vantore::test;
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
@@ -15,7 +16,7 @@ constexpr float noiseLevel = 0.5f;
 
 float inputNoise (int channel, std::int64_t n)
 {
-    return signal::whiteNoise (channel, n, noiseLevel);
+    return whiteNoiseSample (channel, n, noiseLevel);
 }
 
 bool sameBits (float a, float b)

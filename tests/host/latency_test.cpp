@@ -1,10 +1,11 @@
 #include "host_test.h"
-#include "signal_analysis.h"
 #include "signal_run.h"
+#include "signals.h"
 
 #include <algorithm>
 
 using namespace vantore::host;
+using namespace vantore::test;
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
@@ -15,8 +16,7 @@ using Call = RecordingComponentHandler::Call;
 constexpr float noiseLevel = 0.5f;
 constexpr double silenceSeconds = 0.25; // the shifter fills with silence first
 constexpr double burstSeconds = 1.0;
-constexpr std::size_t envelopeWindow = 256;
-constexpr double onsetFraction = 0.5; // of the burst's steady RMS
+constexpr int envelopeWindow = 256;
 constexpr double delayTolerance = 64.0;
 
 bool latencyChangeAnnounced (PluginInstance& plugin)
@@ -28,11 +28,12 @@ bool latencyChangeAnnounced (PluginInstance& plugin)
 }
 
 /** Where the short-term RMS first reaches half the level that it holds once
-    the burst is under way. */
-std::optional<std::size_t> envelopeOnset (const std::vector<float>& samples, std::size_t steadyFrom)
+    the burst is under way; -1 if it never does. */
+int burstOnset (const std::vector<float>& samples, std::size_t steadyFrom)
 {
-    const auto steadyLevel = signal::rms (samples, steadyFrom, samples.size() - steadyFrom);
-    return signal::firstReaching (samples, envelopeWindow, onsetFraction * steadyLevel);
+    const auto numSamples = static_cast<int> (samples.size());
+    const auto steadyLevel = rms (samples.data() + steadyFrom, numSamples - static_cast<int> (steadyFrom));
+    return envelopeOnset (samples.data(), numSamples, envelopeWindow, steadyLevel);
 }
 } // namespace
 
@@ -57,7 +58,7 @@ TEST_P (Latency, HostReadsTheDelayMeasuredOnTheOutput)
 
     const auto burstStart = static_cast<std::int64_t> (silenceSeconds * setup.sampleRate);
     SignalRun run (*plugin, setup, [burstStart] (int channel, std::int64_t n)
-                   { return n < burstStart ? 0.0f : signal::whiteNoise (channel, n, noiseLevel); });
+                   { return n < burstStart ? 0.0f : whiteNoiseSample (channel, n, noiseLevel); });
     ASSERT_TRUE (run.runSeconds (silenceSeconds + burstSeconds));
 
     // Late enough in the burst for the output to have settled, whatever the delay.
@@ -66,12 +67,12 @@ TEST_P (Latency, HostReadsTheDelayMeasuredOnTheOutput)
     for (int ch = 0; ch < run.numChannels(); ++ch)
     {
         SCOPED_TRACE (testing::Message() << "channel " << ch);
-        const auto inputOnset = envelopeOnset (run.input (ch), steadyFrom);
-        const auto outputOnset = envelopeOnset (run.output (ch), steadyFrom);
-        ASSERT_TRUE (inputOnset.has_value());
-        ASSERT_TRUE (outputOnset.has_value()) << "the burst never came out";
+        const auto inputOnset = burstOnset (run.input (ch), steadyFrom);
+        const auto outputOnset = burstOnset (run.output (ch), steadyFrom);
+        ASSERT_GE (inputOnset, 0);
+        ASSERT_GE (outputOnset, 0) << "the burst never came out";
 
-        const auto measured = static_cast<double> (*outputOnset) - static_cast<double> (*inputOnset);
+        const auto measured = static_cast<double> (outputOnset - inputOnset);
         EXPECT_NEAR (measured, latency, delayTolerance) << "measured " << measured << ", reported " << latency;
         RecordProperty ("latency", static_cast<int> (latency));
         RecordProperty ("measuredDelay" + std::to_string (ch), static_cast<int> (measured));

@@ -1,13 +1,14 @@
 #include "host_test.h"
 #include "parameter_values.h"
 #include "plugin_ids.h"
-#include "signal_analysis.h"
 #include "signal_run.h"
+#include "signals.h"
 
 #include <cmath>
 #include <optional>
 
 using namespace vantore::host;
+using namespace vantore::test;
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
@@ -22,7 +23,7 @@ constexpr float inputLevel = 0.5f;
 // Long enough for the shifter to fill and for the audio from before a
 // change to have left it.
 constexpr double warmUpSeconds = 0.5;
-constexpr std::size_t analysisLength = 16384;
+constexpr int analysisLength = 16384;
 
 // Loose: it tells the presets apart (their ratios differ by 0.5 % and more),
 // not the shifter's accuracy.
@@ -50,7 +51,14 @@ const ProcessingSetup setup {48000.0, 512, SpeakerArr::kStereo};
 
 float inputSine (int, std::int64_t n)
 {
-    return signal::sine (inputFrequency, setup.sampleRate, n, inputLevel);
+    return sineSample (inputFrequency, setup.sampleRate, n, inputLevel);
+}
+
+/** The frequency of the strongest partial anywhere below Nyquist in the
+    analysisLength samples from `from` on: the shifted sine. */
+double strongestFrequency (const std::vector<float>& samples, std::size_t from)
+{
+    return estimateFrequency (samples.data() + from, analysisLength, setup.sampleRate, 0.0, 0.5 * setup.sampleRate);
 }
 
 /** Starts processing and measures the frequency that a 440 Hz sine comes out at. */
@@ -69,7 +77,7 @@ testing::AssertionResult measureOutputFrequency (PluginInstance& plugin, double&
     if (auto result = run.run (analysisLength); !result)
         return result;
 
-    frequency = signal::peakFrequency (run.output (0), from, analysisLength, setup.sampleRate);
+    frequency = strongestFrequency (run.output (0), from);
     return plugin.stopProcessing();
 }
 
@@ -206,7 +214,7 @@ TEST_F (ProgramSelection, ProgramChangeInTheProcessingQueueSelectsNothing)
     const auto from = static_cast<std::size_t> (run.position());
     ASSERT_TRUE (run.run (analysisLength));
 
-    const auto measured = signal::peakFrequency (run.output (0), from, analysisLength, setup.sampleRate);
+    const auto measured = strongestFrequency (run.output (0), from);
     const auto expected = shiftedInput (presets[0]);
     EXPECT_NEAR (measured, expected, expected * relativeFrequencyTolerance) << "program 3 would give " << shiftedInput (presets[3]);
 }

@@ -1,12 +1,13 @@
 #include "host_test.h"
 #include "parameter_values.h"
 #include "plugin_ids.h"
-#include "signal_analysis.h"
 #include "signal_run.h"
+#include "signals.h"
 
 #include <cmath>
 
 using namespace vantore::host;
+using namespace vantore::test;
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
@@ -15,13 +16,13 @@ namespace
 constexpr double inputFrequency = 440.0;
 constexpr float inputLevel = 0.5f;
 constexpr double warmUpSeconds = 0.5;
-constexpr std::size_t analysisLength = 16384;
+constexpr int analysisLength = 16384;
 constexpr double relativeFrequencyTolerance = 1.0e-3;
 
 SignalRun::Source inputSine (double sampleRate)
 {
     return [sampleRate] (int, std::int64_t n)
-    { return signal::sine (inputFrequency, sampleRate, n, inputLevel); };
+    { return sineSample (inputFrequency, sampleRate, n, inputLevel); };
 }
 
 /** The gains of a linear ramp from 1 to target over `steps` samples, one per
@@ -158,9 +159,11 @@ TEST_P (PitchChanges, QueuedFrequenciesMoveThePitchByTheirRatio)
     ASSERT_TRUE (plugin->startProcessing (setup));
     SignalRun run (*plugin, setup, inputSine (setup.sampleRate));
 
-    const auto frequencyOfTheLast = [&] (std::size_t count)
+    const auto frequencyOfTheLast = [&] (int count)
     {
-        return signal::peakFrequency (run.output (1), static_cast<std::size_t> (run.position()) - count, count, setup.sampleRate);
+        // Anywhere below Nyquist: the strongest partial is the shifted sine.
+        return estimateFrequency (run.output (1).data() + run.position() - count, count,
+                                  setup.sampleRate, 0.0, 0.5 * setup.sampleRate);
     };
 
     ASSERT_TRUE (run.runSeconds (warmUpSeconds + 0.35));

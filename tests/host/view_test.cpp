@@ -2,7 +2,7 @@
 #include "parameter_values.h"
 #include "plug_frame.h"
 #include "plugin_ids.h"
-#include "signal_analysis.h"
+#include "signals.h"
 #include "x11_window.h"
 
 #include "pluginterfaces/gui/iplugview.h"
@@ -12,6 +12,7 @@
 #include <thread>
 
 using namespace vantore::host;
+using namespace vantore::test;
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
@@ -275,7 +276,7 @@ TEST_F (View, OpensWhileTheComponentProcessesOnAnotherThread)
 
             for (int ch = 0; ch < 2; ++ch)
                 for (int i = 0; i < setup.maxBlockSize; ++i)
-                    block.input (ch)[i] = signal::sine (440.0, setup.sampleRate, position + i, 0.5f);
+                    block.input (ch)[i] = sineSample (440.0, setup.sampleRate, position + i, 0.5f);
 
             // A slow automation of the volume between -12 and 0 dB.
             const auto n = blocks.load();

@@ -27,6 +27,14 @@ namespace
         std::mt19937 engine;
     };
 
+    std::uint64_t splitMix (std::uint64_t z)
+    {
+        z += 0x9e3779b97f4a7c15ull;
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+        return z ^ (z >> 31);
+    }
+
     bool isZero (float sample)
     {
         return std::fpclassify (sample) == FP_ZERO;
@@ -162,12 +170,26 @@ namespace
     }
 } // namespace
 
+float sineSample (double frequency, double sampleRate, std::int64_t n, float amplitude)
+{
+    return amplitude * static_cast<float> (std::sin (twoPi * frequency * static_cast<double> (n) / sampleRate));
+}
+
+float whiteNoiseSample (int channel, std::int64_t n, float amplitude)
+{
+    // Hashing the index instead of stepping a generator: any sample can be had
+    // on its own, in any order.
+    const auto bits = splitMix ((static_cast<std::uint64_t> (n) << 4) | static_cast<std::uint64_t> (channel));
+    const auto unit = static_cast<double> (bits >> 11) * 0x1.0p-53; // [0, 1)
+    return amplitude * static_cast<float> (2.0 * unit - 1.0);
+}
+
 std::vector<float> sine (double frequency, double sampleRate, int numSamples, float amplitude)
 {
     std::vector<float> out ((size_t)numSamples);
 
     for (int i = 0; i < numSamples; ++i)
-        out[(size_t)i] = amplitude * static_cast<float> (std::sin (twoPi * frequency * i / sampleRate));
+        out[(size_t)i] = sineSample (frequency, sampleRate, i, amplitude);
 
     return out;
 }

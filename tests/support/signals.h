@@ -8,6 +8,14 @@ namespace vantore::test
 
 // Generators. Every signal is mono, 32-bit float, deterministic for a given seed.
 
+/** The sample at index n of a sine of the given frequency and peak amplitude: for a source that
+    is asked for its samples one by one as a stream goes on. */
+float sineSample (double frequency, double sampleRate, std::int64_t n, float amplitude);
+
+/** White noise, uniform in [-amplitude, amplitude): the same value for the same channel (below 16)
+    and sample index on every call, so that two streams fed from it see the same input. */
+float whiteNoiseSample (int channel, std::int64_t n, float amplitude);
+
 /** A sine of the given frequency and peak amplitude. */
 std::vector<float> sine (double frequency, double sampleRate, int numSamples, float amplitude = 0.5f);
 
