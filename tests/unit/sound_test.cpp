@@ -81,6 +81,37 @@ TEST (Sound, ShiftsFromTheSourceToTheTargetReference)
     }
 }
 
+TEST (Sound, ShiftsAtTheLowestAndHighestSampleRatesHostsUse)
+{
+    for (const auto rate : { 22050.0, 384000.0 })
+    {
+        vantore::Processor processor;
+        processor.prepareToPlay (rate, blockSize);
+
+        const auto input = sine (440.0, rate, static_cast<int> (rate * 2.0));
+        std::vector<float> output (input.size());
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        juce::Random random (9);
+
+        // Blocks of any length up to the maximum, as hosts hand them over.
+        for (size_t start = 0; start < input.size();)
+        {
+            const auto n = static_cast<int> (std::min<size_t> (static_cast<size_t> (1 + random.nextInt (blockSize)), input.size() - start));
+            buffer.setSize (2, n, false, false, true);
+            for (int ch = 0; ch < 2; ++ch)
+                buffer.copyFrom (ch, 0, input.data() + start, n);
+            processor.processBlock (buffer, midi);
+            std::copy_n (buffer.getReadPointer (0), n, output.begin() + static_cast<std::ptrdiff_t> (start));
+            start += static_cast<size_t> (n);
+        }
+
+        const auto skip = processor.getLatencySamples() + static_cast<int> (rate * 0.25);
+        const auto measured = estimateFrequency (output.data() + skip, static_cast<int> (output.size()) - skip, rate, 400.0, 480.0);
+        EXPECT_NEAR (cents (measured, 432.0), 0.0, 1.0) << rate << " Hz: " << measured;
+    }
+}
+
 TEST (Sound, VolumeScalesTheShiftedLevel)
 {
     const auto input = bandLimitedSaw (220.0, sampleRate, static_cast<int> (sampleRate * 4.0));
