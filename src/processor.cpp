@@ -2,6 +2,7 @@
 
 #include "editor.h"
 #include "number_text.h"
+#include "state_reader.h"
 
 #include <cmath>
 
@@ -305,9 +306,7 @@ void Processor::setStateInformation (const void* data, int sizeInBytes)
     if (data == nullptr || sizeInBytes <= 0)
         return;
 
-    juce::MemoryInputStream memory (data, static_cast<size_t> (sizeInBytes), false);
-    juce::GZIPDecompressorInputStream zlib (memory);
-    auto state = juce::ValueTree::readFromStream (zlib);
+    auto state = readStateTree (data, static_cast<size_t> (sizeInBytes));
 
     if (! state.isValid() || ! state.hasType (params.state.getType()))
         return;

@@ -359,6 +359,66 @@ TEST (State, UnknownChildrenAndPropertiesAreWrittenBack)
     EXPECT_TRUE (saved.isEquivalentTo (tree));
 }
 
+struct HostileCase
+{
+    const char* name;
+    Bytes payload;
+};
+
+// Payloads that would make a naive reader allocate without end, loop for
+// billions of steps, recurse until the stack runs out or overflow an int.
+TEST (State, CorruptCountsDepthsAndSizesAreReadWithinBounds)
+{
+    const auto volumeChild = paramPayload ("volume-db", -6.0);
+    const auto deep = [] {
+        Bytes nested;
+        for (int i = 0; i < 200000; ++i)
+            nested.insert (nested.end(), { 'A', 0x00, 0x00, 0x01, 0x01 });
+        return nested;
+    }();
+
+    const HostileCase cases[] {
+        { "two billion children", concat ({ text ("PARAMS"), { 0x00, 0x04, 0xff, 0xff, 0xff, 0x7f }, volumeChild }) },
+        { "two billion properties", concat ({ text ("PARAMS"), { 0x04, 0xff, 0xff, 0xff, 0x7f } }) },
+        { "the most negative count", concat ({ text ("PARAMS"), { 0x00, 0x84, 0x00, 0x00, 0x00, 0x80 }, volumeChild }) },
+        { "an array of two billion", concat ({ text ("PARAMS"), { 0x01 }, text ("a"), { 0x01, 0x02, 0x07, 0x04, 0xff, 0xff, 0xff, 0x7f }, { 0x00 } }) },
+        { "a block of two gigabytes", concat ({ text ("PARAMS"), { 0x01 }, text ("b"), { 0x04, 0xff, 0xff, 0xff, 0x7f, 0x08 }, { 0x00 } }) },
+        { "children nested 200000 deep", concat ({ text ("PARAMS"), { 0x00, 0x01, 0x01 }, deep }) },
+        { "a name that is not UTF-8", concat ({ text ("PARAMS"), { 0x01, 0xc3, 0x28, 0x00 }, doubleVar (1.0), { 0x01, 0x01 }, volumeChild }) },
+        { "eight megabytes of one name", concat ({ text ("PARAMS"), { 0x01 }, Bytes (8 << 20, 'x') }) },
+    };
+
+    for (const auto& c : cases)
+    {
+        vantore::Processor processor;
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        restore (processor, compress (c.payload));
+
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 2000.0) << c.name;
+
+        for (auto* parameter : processor.getParameters())
+        {
+            const auto value = parameter->getValue();
+            EXPECT_TRUE (value >= 0.0f && value <= 1.0f) << c.name;
+        }
+
+        // Whatever it kept, the state it writes reads back the same.
+        const auto written = stateOf (processor);
+        vantore::Processor other;
+        restore (other, written);
+        EXPECT_EQ (stateOf (other), written) << c.name;
+    }
+}
+
+TEST (State, ValuesAfterACorruptCountAreStillRead)
+{
+    // A child count far beyond what follows: the children that are there count.
+    vantore::Processor processor;
+    restore (processor, compress (concat ({ text ("PARAMS"), { 0x00, 0x04, 0xff, 0xff, 0xff, 0x7f },
+                                            paramPayload ("volume-db", -6.0) })));
+    EXPECT_EQ (valuesOf (processor), (Values { 440.0f, 432.0f, -6.0f }));
+}
+
 TEST (State, ARestoredStateDoesNotMoveTheProgram)
 {
     vantore::Processor processor;

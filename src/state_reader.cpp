@@ -1,0 +1,256 @@
+#include "state_reader.h"
+
+#include <limits>
+
+namespace vantore
+{
+
+namespace
+{
+    // A state of three parameters is 156 bytes; this leaves room for anything a
+    // later version or a host may add while keeping a zip bomb harmless.
+    constexpr size_t maxPayloadBytes = size_t { 1 } << 20;
+
+    // The state is two levels deep; unknown children get some room of their own.
+    constexpr int maxDepth = 32;
+
+    // The framework's var type markers.
+    enum Marker : uint8_t
+    {
+        intMarker = 1,
+        boolTrueMarker = 2,
+        boolFalseMarker = 3,
+        doubleMarker = 4,
+        stringMarker = 5,
+        int64Marker = 6,
+        arrayMarker = 7,
+        binaryMarker = 8
+    };
+
+    juce::MemoryBlock inflate (const void* data, size_t sizeInBytes)
+    {
+        juce::MemoryInputStream compressed (data, sizeInBytes, false);
+        juce::GZIPDecompressorInputStream zlib (compressed);
+        juce::MemoryOutputStream payload;
+        char chunk[4096];
+
+        while (payload.getDataSize() < maxPayloadBytes)
+        {
+            const auto wanted = static_cast<int> (juce::jmin (sizeof (chunk), maxPayloadBytes - payload.getDataSize()));
+            const auto got = zlib.read (chunk, wanted);
+
+            if (got <= 0)
+                break;
+
+            payload.write (chunk, static_cast<size_t> (got));
+        }
+
+        return payload.getMemoryBlock();
+    }
+
+    /** Reads the stream form as the framework's stream reader does: past the
+        end every byte reads as 0. */
+    class PayloadReader
+    {
+    public:
+        PayloadReader (const juce::MemoryBlock& block)
+            : data (static_cast<const uint8_t*> (block.getData())), size (block.getSize())
+        {
+        }
+
+        juce::ValueTree readTree (int depth)
+        {
+            const auto type = readIdentifierText();
+
+            if (type.isEmpty())
+                return {};
+
+            juce::ValueTree tree { juce::Identifier (type) };
+            const auto numProperties = readCompressedInt();
+
+            if (numProperties < 0)
+                return tree;
+
+            for (int i = 0; i < numProperties && ! exhausted(); ++i)
+            {
+                // As the framework does, a property without a name is passed
+                // over without reading its value.
+                const auto name = readIdentifierText();
+
+                if (name.isNotEmpty())
+                    tree.setProperty (juce::Identifier (name), readVar (depth), nullptr);
+            }
+
+            const auto numChildren = readCompressedInt();
+
+            if (depth >= maxDepth)
+                return tree;
+
+            for (int i = 0; i < numChildren; ++i)
+            {
+                auto child = readTree (depth + 1);
+
+                if (! child.isValid())
+                    break;
+
+                tree.appendChild (child, nullptr);
+            }
+
+            return tree;
+        }
+
+    private:
+        bool exhausted() const noexcept { return position >= size; }
+        size_t remaining() const noexcept { return size - position; }
+
+        uint8_t readByte() noexcept
+        {
+            return exhausted() ? uint8_t { 0 } : data[position++];
+        }
+
+        /** A little-endian number of the given size; one whose bytes run out
+            reads as 0, and what was left of it is consumed. */
+        uint64_t readFixed (size_t numBytes) noexcept
+        {
+            if (remaining() < numBytes)
+            {
+                position = size;
+                return 0;
+            }
+
+            uint64_t value = 0;
+
+            for (size_t i = 0; i < numBytes; ++i)
+                value |= static_cast<uint64_t> (data[position++]) << (8 * i);
+
+            return value;
+        }
+
+        /** A count byte (bit 7 for negative) and up to four magnitude bytes,
+            with the framework's wrap-around for magnitudes beyond an int. A
+            count over 4 reads as 0. */
+        int readCompressedInt() noexcept
+        {
+            const auto sizeByte = readByte();
+            const auto numBytes = static_cast<size_t> (sizeByte & 0x7f);
+
+            if (sizeByte == 0 || numBytes > 4)
+                return 0;
+
+            const auto bits = static_cast<uint32_t> (readFixed (numBytes));
+            const auto negative = (sizeByte & 0x80) != 0;
+            return static_cast<int> (negative ? 0u - bits : bits);
+        }
+
+        struct RawText
+        {
+            const char* start;
+            int length;
+        };
+
+        /** The bytes up to the next zero, which is consumed too. */
+        RawText readRawText() noexcept
+        {
+            const auto start = position;
+
+            while (! exhausted() && data[position] != 0)
+                ++position;
+
+            const RawText text { reinterpret_cast<const char*> (data + start), static_cast<int> (position - start) };
+            readByte();
+            return text;
+        }
+
+        /** A type or property name: text that is not valid UTF-8 counts as none. */
+        juce::String readIdentifierText()
+        {
+            const auto text = readRawText();
+
+            if (text.length == 0 || ! juce::CharPointer_UTF8::isValidString (text.start, text.length))
+                return {};
+
+            return juce::String::fromUTF8 (text.start, text.length);
+        }
+
+        juce::var readVar (int depth)
+        {
+            const auto numBytes = readCompressedInt();
+
+            if (numBytes <= 0)
+                return {};
+
+            const auto contentBytes = static_cast<size_t> (numBytes - 1);
+
+            switch (readByte())
+            {
+                case intMarker:         return static_cast<int> (static_cast<uint32_t> (readFixed (4)));
+                case int64Marker:       return static_cast<juce::int64> (readFixed (8));
+                case boolTrueMarker:    return true;
+                case boolFalseMarker:   return false;
+                case doubleMarker:
+                {
+                    const auto bits = readFixed (8);
+                    double value;
+                    std::memcpy (&value, &bits, sizeof (value));
+                    return value;
+                }
+                case stringMarker:      return readString (contentBytes);
+                case binaryMarker:      return readBytes (contentBytes);
+                case arrayMarker:       return readArray (depth);
+                default:
+                    skip (contentBytes);
+                    return {};
+            }
+        }
+
+        juce::var readArray (int depth)
+        {
+            juce::var array { juce::Array<juce::var>() };
+            const auto numElements = readCompressedInt();
+
+            if (depth >= maxDepth)
+                return array;
+
+            for (int i = 0; i < numElements && ! exhausted(); ++i)
+                array.append (readVar (depth + 1));
+
+            return array;
+        }
+
+        /** A string value: its bytes end in a zero, where the text ends. */
+        juce::String readString (size_t count)
+        {
+            juce::MemoryOutputStream text;
+            text << readBytes (count);
+            return text.toUTF8();
+        }
+
+        juce::MemoryBlock readBytes (size_t count)
+        {
+            const auto available = juce::jmin (count, remaining());
+            juce::MemoryBlock bytes (data + position, available);
+            position += available;
+            return bytes;
+        }
+
+        void skip (size_t count) noexcept
+        {
+            position += juce::jmin (count, remaining());
+        }
+
+        const uint8_t* data;
+        size_t size;
+        size_t position = 0;
+    };
+} // namespace
+
+juce::ValueTree readStateTree (const void* data, size_t sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes == 0)
+        return {};
+
+    const auto payload = inflate (data, sizeInBytes);
+    return PayloadReader (payload).readTree (0);
+}
+
+} // namespace vantore
