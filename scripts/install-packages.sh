@@ -10,6 +10,7 @@ packages=(
     libasound2-dev libx11-dev libxcomposite-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libgl-dev
     zlib1g-dev libpng-dev libjpeg-dev
     libgtest-dev libbenchmark-dev
+    clang-14 libclang-rt-14-dev lld-14 llvm-14
     xvfb xauth
 )
 

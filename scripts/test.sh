@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs the whole test suite.
+# Builds everything and runs the whole test suite: the Release build's tests,
+# then the same code and tests built with clang under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then a bounded fuzz run of the state restore.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -23,3 +25,15 @@ fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build" --parallel "$jobs"
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
+
+# The sanitizer build has a directory of its own. The long-running tests
+# (label "long") are left to the Release run above.
+sanitize_build="${VANTORE_SANITIZE_BUILD_DIR:-$root/build-sanitize}"
+cmake -S "$root" -B "$sanitize_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTORE_SANITIZE=ON
+cmake --build "$sanitize_build" --parallel "$jobs"
+(
+    . "$root/tests/sanitizers/options.sh"
+    ctest --test-dir "$sanitize_build" --output-on-failure --parallel "$jobs" --label-exclude long
+)
+
+VANTORE_SANITIZE_BUILD_DIR="$sanitize_build" "$root/scripts/fuzz.sh" "${VANTORE_FUZZ_SECONDS:-60}"
