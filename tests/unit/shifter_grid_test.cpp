@@ -122,7 +122,8 @@ TEST_P (ShifterGrid, NeverRunsShortOnceStartedAndKeepsTheReportedDelay)
     const auto latency = shifter.getLatencySamples();
 
     const auto output = runThrough (shifter, input, blockSize, 1, [&] (int sample)
-                                    { return ratios == Ratios::moving ? movingRatio (sample, sampleRate) : fixedRatio (ratios); });
+                                    { return GetParam().ratios == Ratios::moving ? movingRatio (sample, GetParam().sampleRate)
+                                                                                 : fixedRatio (GetParam().ratios); });
 
     const auto start = firstNonZero (output.data(), total);
     ASSERT_GE (start, 0) << "no output at all";
