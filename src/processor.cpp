@@ -4,6 +4,7 @@
 #include "number_text.h"
 #include "state_reader.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vantore
@@ -289,9 +290,17 @@ static void addMissingParameters (juce::ValueTree& state, const juce::AudioProce
 {
     static const juce::Identifier id { "id" }, value { "value" }, param { "PARAM" };
 
+    // The parameter tree finds a child's parameter by the text of its "id",
+    // so a child names a parameter only when that text matches.
+    const auto names = [&state] (const juce::String& parameterID) {
+        return std::any_of (state.begin(), state.end(), [&parameterID] (const juce::ValueTree& child) {
+            return child[id].toString() == parameterID;
+        });
+    };
+
     for (const auto* parameterID : { &ids::sourceFrequency, &ids::targetFrequency, &ids::volume })
     {
-        if (state.getChildWithProperty (id, *parameterID).isValid())
+        if (names (*parameterID))
             continue;
 
         juce::ValueTree child (param);
@@ -299,6 +308,17 @@ static void addMissingParameters (juce::ValueTree& state, const juce::AudioProce
         child.setProperty (value, params.getRawParameterValue (*parameterID)->load(), nullptr);
         state.appendChild (child, nullptr);
     }
+}
+
+/** A "value" beyond a parameter's range or off its grid leaves the parameter at
+    its nearest legal value; one that leaves it where it already stood changes
+    nothing, so the tree would go on holding the raw value and the next save
+    would write it. The tree is brought into line with the parameters here.
+*/
+static void storeParameterValues (juce::AudioProcessorValueTreeState& params)
+{
+    for (const auto* parameterID : { &ids::sourceFrequency, &ids::targetFrequency, &ids::volume })
+        params.getParameterAsValue (*parameterID) = static_cast<double> (params.getRawParameterValue (*parameterID)->load());
 }
 
 void Processor::setStateInformation (const void* data, int sizeInBytes)
@@ -314,6 +334,7 @@ void Processor::setStateInformation (const void* data, int sizeInBytes)
     dropValuesThatAreNotNumbers (state);
     addMissingParameters (state, params);
     params.replaceState (state);
+    storeParameterValues (params);
 }
 
 } // namespace vantore

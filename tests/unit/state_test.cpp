@@ -419,6 +419,32 @@ TEST (State, ValuesAfterACorruptCountAreStillRead)
     EXPECT_EQ (valuesOf (processor), (Values { 440.0f, 432.0f, -6.0f }));
 }
 
+TEST (State, OutOfRangeValuesAreNotWrittenBackWhenTheParametersAlreadyStandAtTheEnds)
+{
+    vantore::Processor processor;
+    setValues (processor, { 460.0f, 380.0f, 12.0f });
+    restore (processor, compress (serialise (paramsTree ({ param ("source-a4-frequency", 500.0),
+                                                           param ("target-a4-frequency", -1.0e30),
+                                                           param ("volume-db", 1.0e9) }))));
+
+    const auto saved = readState (stateOf (processor));
+    EXPECT_EQ (static_cast<double> (saved.getChild (0)["value"]), 460.0);
+    EXPECT_EQ (static_cast<double> (saved.getChild (1)["value"]), 380.0);
+    EXPECT_EQ (static_cast<double> (saved.getChild (2)["value"]), 12.0);
+}
+
+TEST (State, AChildWhoseIdIsANumberNamesNoParameter)
+{
+    vantore::Processor processor;
+    setValues (processor, { 450.0f, 420.0f, -20.0f });
+
+    juce::ValueTree numbered ("PARAM");
+    numbered.setProperty ("id", 0.0, nullptr);
+    restore (processor, compress (serialise (paramsTree ({ numbered }))));
+
+    EXPECT_EQ (valuesOf (processor), (Values { 450.0f, 420.0f, -20.0f }));
+}
+
 TEST (State, ARestoredStateDoesNotMoveTheProgram)
 {
     vantore::Processor processor;
