@@ -27,13 +27,15 @@ cmake --build "$build" --parallel "$jobs"
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
 
 # The sanitizer build has a directory of its own. The long-running tests
-# (label "long") are left to the Release run above.
+# (label "long") and the allocation tests, whose counter cannot work beside the
+# sanitizer's own allocator, are left to the Release run above.
 sanitize_build="${VANTORE_SANITIZE_BUILD_DIR:-$root/build-sanitize}"
 cmake -S "$root" -B "$sanitize_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTORE_SANITIZE=ON
 cmake --build "$sanitize_build" --parallel "$jobs"
 (
     . "$root/tests/sanitizers/options.sh"
-    ctest --test-dir "$sanitize_build" --output-on-failure --parallel "$jobs" --label-exclude long
+    ctest --test-dir "$sanitize_build" --output-on-failure --parallel "$jobs" --label-exclude long \
+          --exclude-regex Allocat
 )
 
 VANTORE_SANITIZE_BUILD_DIR="$sanitize_build" "$root/scripts/fuzz.sh" "${VANTORE_FUZZ_SECONDS:-60}"

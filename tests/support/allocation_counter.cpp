@@ -4,6 +4,21 @@
 #include <cstdlib>
 #include <new>
 
+// AddressSanitizer brings an allocator of its own, which memory from glibc's
+// entry points must not be mixed with: under it nothing is replaced, nothing is
+// counted, and the sanitizer run leaves the allocation tests out.
+#if defined(__SANITIZE_ADDRESS__)
+ #define VANTORE_REPLACES_ALLOCATION 0
+#elif defined(__has_feature)
+ #if __has_feature(address_sanitizer)
+  #define VANTORE_REPLACES_ALLOCATION 0
+ #endif
+#endif
+
+#ifndef VANTORE_REPLACES_ALLOCATION
+ #define VANTORE_REPLACES_ALLOCATION 1
+#endif
+
 // glibc's own allocator entry points: the replacements below forward to them,
 // so the counting never recurses into itself.
 extern "C"
@@ -23,6 +38,8 @@ namespace
 // hooks may touch them even while the C runtime is starting up.
 thread_local std::size_t allocationsOnThisThread = 0;
 thread_local int activeCounters = 0;
+
+#if VANTORE_REPLACES_ALLOCATION
 
 void noteAllocation() noexcept
 {
@@ -74,6 +91,7 @@ void* allocateAlignedOrThrow (std::size_t size, std::align_val_t alignment)
 
     throw std::bad_alloc();
 }
+#endif
 } // namespace
 
 namespace vantore::test
@@ -99,7 +117,10 @@ std::size_t ScopedAllocationCounter::count() const noexcept
 // Referenced by a linker option of the support library, so that this object
 // file, and with it the replacements below, is linked into every test program
 // even though nothing else refers to it.
+extern "C" void vantoreAllocationCounterAnchor();
 extern "C" void vantoreAllocationCounterAnchor() {}
+
+#if VANTORE_REPLACES_ALLOCATION
 
 extern "C"
 {
@@ -249,3 +270,5 @@ void operator delete[] (void* p, std::align_val_t, const std::nothrow_t&) noexce
 {
     __libc_free (p);
 }
+
+#endif
