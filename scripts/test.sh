@@ -35,7 +35,14 @@ cmake --build "$sanitize_build" --parallel "$jobs"
 (
     . "$root/tests/sanitizers/options.sh"
     ctest --test-dir "$sanitize_build" --output-on-failure --parallel "$jobs" --label-exclude long \
-          --exclude-regex Allocat
+          --exclude-regex 'Allocat|^View'
+
+    # The plug-in's window opens X11 through libraries that the framework loads
+    # and unloads at run time; what those keep until exit is reported as leaks
+    # from modules no longer there, which no suppression can name. The window
+    # tests run with every check but the leak check.
+    ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" \
+        ctest --test-dir "$sanitize_build" --output-on-failure --parallel "$jobs" --tests-regex '^View'
 )
 
 VANTORE_SANITIZE_BUILD_DIR="$sanitize_build" "$root/scripts/fuzz.sh" "${VANTORE_FUZZ_SECONDS:-60}"
