@@ -270,16 +270,24 @@ void Processor::getStateInformation (juce::MemoryBlock& destData)
 
 /** A "value" that is not a number would reach a parameter unclamped (the
     range's clamping lets a NaN through), so such a value counts as missing and
-    the parameter takes its default, as it does for a child without "value".
+    the parameter takes its default, as it does for a child without "value". An
+    "id" that is not a number names no parameter and cannot even be read as
+    text safely, so it counts as missing too.
 */
-static void dropValuesThatAreNotNumbers (juce::ValueTree& state)
+static void dropPropertiesThatAreNotNumbers (juce::ValueTree& state)
 {
-    static const juce::Identifier value { "value" };
+    static const juce::Identifier id { "id" }, value { "value" };
 
     for (auto child : state)
+    {
         if (const auto* v = child.getPropertyPointer (value))
             if (std::isnan (static_cast<double> (*v)))
                 child.removeProperty (value, nullptr);
+
+        if (const auto* i = child.getPropertyPointer (id))
+            if (i->isDouble() && std::isnan (static_cast<double> (*i)))
+                child.removeProperty (id, nullptr);
+    }
 }
 
 /** A parameter that the restored tree does not name keeps its current value:
@@ -331,7 +339,7 @@ void Processor::setStateInformation (const void* data, int sizeInBytes)
     if (! state.isValid() || ! state.hasType (params.state.getType()))
         return;
 
-    dropValuesThatAreNotNumbers (state);
+    dropPropertiesThatAreNotNumbers (state);
     addMissingParameters (state, params);
     params.replaceState (state);
     storeParameterValues (params);

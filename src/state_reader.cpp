@@ -27,23 +27,18 @@ namespace
         binaryMarker = 8
     };
 
+    // Byte by byte, as the framework's reader takes its input: the decompressor
+    // gives nothing for a read that runs into corrupt data, so a larger read
+    // would lose what came before the fault along with it.
     juce::MemoryBlock inflate (const void* data, size_t sizeInBytes)
     {
         juce::MemoryInputStream compressed (data, sizeInBytes, false);
         juce::GZIPDecompressorInputStream zlib (compressed);
         juce::MemoryOutputStream payload;
-        char chunk[4096];
+        char byte;
 
-        while (payload.getDataSize() < maxPayloadBytes)
-        {
-            const auto wanted = static_cast<int> (juce::jmin (sizeof (chunk), maxPayloadBytes - payload.getDataSize()));
-            const auto got = zlib.read (chunk, wanted);
-
-            if (got <= 0)
-                break;
-
-            payload.write (chunk, static_cast<size_t> (got));
-        }
+        while (payload.getDataSize() < maxPayloadBytes && zlib.read (&byte, 1) == 1)
+            payload.writeByte (byte);
 
         return payload.getMemoryBlock();
     }
