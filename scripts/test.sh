@@ -45,4 +45,7 @@ cmake --build "$sanitize_build" --parallel "$jobs"
         ctest --test-dir "$sanitize_build" --output-on-failure --parallel "$jobs" --tests-regex '^View'
 )
 
-VANTORE_SANITIZE_BUILD_DIR="$sanitize_build" "$root/scripts/fuzz.sh" "${VANTORE_FUZZ_SECONDS:-60}"
+# A fixed seed and number of runs make the CI run repeatable; scripts/fuzz.sh
+# on its own explores for as long as it is given.
+VANTORE_SANITIZE_BUILD_DIR="$sanitize_build" "$root/scripts/fuzz.sh" "${VANTORE_FUZZ_SECONDS:-300}" \
+    -seed=1 -runs="${VANTORE_FUZZ_RUNS:-1000}"
