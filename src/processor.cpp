@@ -15,6 +15,11 @@ namespace ids
     static const juce::String sourceFrequency { "source-a4-frequency" };
     static const juce::String targetFrequency { "target-a4-frequency" };
     static const juce::String volume { "volume-db" };
+
+    static const juce::String* const parameters[] { &sourceFrequency, &targetFrequency, &volume };
+
+    // The names the parameter tree gives the children and properties of its state.
+    static const juce::Identifier param { "PARAM" }, id { "id" }, value { "value" };
 }
 
 namespace
@@ -276,7 +281,7 @@ void Processor::getStateInformation (juce::MemoryBlock& destData)
 */
 static void dropPropertiesThatAreNotNumbers (juce::ValueTree& state)
 {
-    static const juce::Identifier id { "id" }, value { "value" };
+    using ids::id, ids::value;
 
     for (auto child : state)
     {
@@ -296,7 +301,7 @@ static void dropPropertiesThatAreNotNumbers (juce::ValueTree& state)
 */
 static void addMissingParameters (juce::ValueTree& state, const juce::AudioProcessorValueTreeState& params)
 {
-    static const juce::Identifier id { "id" }, value { "value" }, param { "PARAM" };
+    using ids::id, ids::value;
 
     // The parameter tree finds a child's parameter by the text of its "id",
     // so a child names a parameter only when that text matches.
@@ -306,12 +311,12 @@ static void addMissingParameters (juce::ValueTree& state, const juce::AudioProce
         });
     };
 
-    for (const auto* parameterID : { &ids::sourceFrequency, &ids::targetFrequency, &ids::volume })
+    for (const auto* parameterID : ids::parameters)
     {
         if (names (*parameterID))
             continue;
 
-        juce::ValueTree child (param);
+        juce::ValueTree child (ids::param);
         child.setProperty (id, *parameterID, nullptr);
         child.setProperty (value, params.getRawParameterValue (*parameterID)->load(), nullptr);
         state.appendChild (child, nullptr);
@@ -325,7 +330,7 @@ static void addMissingParameters (juce::ValueTree& state, const juce::AudioProce
 */
 static void storeParameterValues (juce::AudioProcessorValueTreeState& params)
 {
-    for (const auto* parameterID : { &ids::sourceFrequency, &ids::targetFrequency, &ids::volume })
+    for (const auto* parameterID : ids::parameters)
         params.getParameterAsValue (*parameterID) = static_cast<double> (params.getRawParameterValue (*parameterID)->load());
 }
 
