@@ -27,6 +27,54 @@ namespace
         binaryMarker = 8
     };
 
+    /** Strict UTF-8: every lead byte has its continuation bytes, and no
+        overlong form, surrogate or code point beyond U+10FFFF. The framework's
+        own check lets a lead byte pass whatever follows it, and a name like
+        that is written back with a length that does not match its bytes,
+        which garbles everything written after it.
+    */
+    bool isWellFormedUtf8 (const uint8_t* bytes, size_t length) noexcept
+    {
+        for (size_t i = 0; i < length;)
+        {
+            const auto lead = bytes[i];
+
+            if (lead < 0x80)
+            {
+                ++i;
+                continue;
+            }
+
+            size_t extra;
+            uint32_t codePoint, smallest;
+
+            if (lead >= 0xc2 && lead <= 0xdf)       { extra = 1; codePoint = lead & 0x1fu; smallest = 0x80; }
+            else if ((lead & 0xf0) == 0xe0)         { extra = 2; codePoint = lead & 0x0fu; smallest = 0x800; }
+            else if (lead >= 0xf0 && lead <= 0xf4)  { extra = 3; codePoint = lead & 0x07u; smallest = 0x10000; }
+            else                                    return false;
+
+            if (length - i <= extra)
+                return false;
+
+            for (size_t k = 1; k <= extra; ++k)
+            {
+                const auto next = bytes[i + k];
+
+                if ((next & 0xc0) != 0x80)
+                    return false;
+
+                codePoint = (codePoint << 6) | (next & 0x3fu);
+            }
+
+            if (codePoint < smallest || codePoint > 0x10ffff || (codePoint >= 0xd800 && codePoint <= 0xdfff))
+                return false;
+
+            i += extra + 1;
+        }
+
+        return true;
+    }
+
     // Byte by byte, as the framework's reader takes its input: the decompressor
     // gives nothing for a read that runs into corrupt data, so a larger read
     // would lose what came before the fault along with it.
@@ -161,7 +209,7 @@ namespace
         {
             const auto text = readRawText();
 
-            if (text.length == 0 || ! juce::CharPointer_UTF8::isValidString (text.start, text.length))
+            if (text.length == 0 || ! isWellFormedUtf8 (reinterpret_cast<const uint8_t*> (text.start), static_cast<size_t> (text.length)))
                 return {};
 
             return juce::String::fromUTF8 (text.start, text.length);

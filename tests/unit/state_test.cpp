@@ -385,6 +385,8 @@ TEST (State, CorruptCountsDepthsAndSizesAreReadWithinBounds)
         { "a block of two gigabytes", concat ({ text ("PARAMS"), { 0x01 }, text ("b"), { 0x04, 0xff, 0xff, 0xff, 0x7f, 0x08 }, { 0x00 } }) },
         { "children nested 200000 deep", concat ({ text ("PARAMS"), { 0x00, 0x01, 0x01 }, deep }) },
         { "a name that is not UTF-8", concat ({ text ("PARAMS"), { 0x01, 0xc3, 0x28, 0x00 }, doubleVar (1.0), { 0x01, 0x01 }, volumeChild }) },
+        { "a name whose lead byte lacks its continuation", concat ({ text ("PARAMS"), { 0x01, 0x5c, 0xc9, 0xc0, 0x00 }, doubleVar (1.0), { 0x01, 0x01 }, volumeChild }) },
+        { "a child type whose lead byte lacks its continuation", concat ({ text ("PARAMS"), { 0x00, 0x01, 0x02 }, volumeChild, { 0xc9, 0xc0, 0x00, 0x00, 0x00 } }) },
         { "eight megabytes of one name", concat ({ text ("PARAMS"), { 0x01 }, Bytes (8 << 20, 'x') }) },
     };
 
