@@ -4,6 +4,7 @@
 // fuzzer starts from every branch of the restore.
 
 #include "processor.h"
+#include "state_blobs.h"
 #include "zlib_blob.h"
 
 #include <cstdio>
@@ -12,7 +13,7 @@
 namespace
 {
 
-using vantore::fuzz::Bytes;
+using namespace vantore::test;
 
 struct Seed
 {
@@ -20,62 +21,10 @@ struct Seed
     Bytes blob;
 };
 
-Bytes bytesOf (const juce::MemoryBlock& block)
-{
-    const auto* data = static_cast<const uint8_t*> (block.getData());
-    return { data, data + block.getSize() };
-}
-
-Bytes stateOf (vantore::Processor& processor)
-{
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
-    return bytesOf (block);
-}
-
-Bytes serialise (const juce::ValueTree& tree)
-{
-    juce::MemoryOutputStream out;
-    tree.writeToStream (out);
-    return bytesOf (out.getMemoryBlock());
-}
-
-Bytes compress (const Bytes& payload)
-{
-    return vantore::fuzz::deflateToZlib (payload.data(), payload.size());
-}
-
 Bytes gzip (const Bytes& payload)
 {
     constexpr int gzipWindowBits = 31;
-    juce::MemoryOutputStream out;
-    {
-        juce::GZIPCompressorOutputStream zipper (out, vantore::fuzz::defaultCompressionLevel, gzipWindowBits);
-        zipper.write (payload.data(), payload.size());
-        zipper.flush();
-    }
-    return bytesOf (out.getMemoryBlock());
-}
-
-juce::ValueTree param (const char* id, const juce::var& value)
-{
-    juce::ValueTree child ("PARAM");
-    child.setProperty ("id", id, nullptr);
-
-    if (! value.isVoid())
-        child.setProperty ("value", value, nullptr);
-
-    return child;
-}
-
-juce::ValueTree paramsTree (std::initializer_list<juce::ValueTree> children, const char* type = "PARAMS")
-{
-    juce::ValueTree root (type);
-
-    for (const auto& child : children)
-        root.appendChild (child, nullptr);
-
-    return root;
+    return compress (payload, gzipWindowBits);
 }
 
 Bytes movedState()

@@ -5,6 +5,7 @@
 
 #include "fuzz_entry_points.h"
 #include "processor.h"
+#include "state_blobs.h"
 #include "state_forecast.h"
 #include "zlib_blob.h"
 
@@ -18,6 +19,8 @@ namespace
 {
 
 using vantore::fuzz::Bytes;
+using vantore::test::restore;
+using vantore::test::stateOf;
 using Verdict = vantore::fuzz::RestoreForecast::Verdict;
 
 struct ParameterRange
@@ -92,19 +95,6 @@ void require (bool holds, const char* invariant, const Outcome& outcome)
 {
     if (! holds)
         invariantBroken (invariant, outcome);
-}
-
-Bytes stateOf (vantore::Processor& processor)
-{
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
-    const auto* bytes = static_cast<const uint8_t*> (block.getData());
-    return { bytes, bytes + block.getSize() };
-}
-
-void restore (vantore::Processor& processor, const Bytes& blob)
-{
-    processor.setStateInformation (blob.data(), static_cast<int> (blob.size()));
 }
 
 Values valuesOf (vantore::Processor& processor)

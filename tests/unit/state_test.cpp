@@ -1,4 +1,5 @@
 #include "processor.h"
+#include "state_blobs.h"
 
 #include <gtest/gtest.h>
 
@@ -7,37 +8,7 @@
 namespace
 {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes bytesOf (const juce::MemoryBlock& block)
-{
-    const auto* data = static_cast<const uint8_t*> (block.getData());
-    return { data, data + block.getSize() };
-}
-
-Bytes stateOf (vantore::Processor& processor)
-{
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
-    return bytesOf (block);
-}
-
-void restore (vantore::Processor& processor, const Bytes& bytes)
-{
-    processor.setStateInformation (bytes.data(), static_cast<int> (bytes.size()));
-}
-
-/** windowBits as zlib takes them: 15 for a zlib stream, 31 for gzip, -15 for raw deflate. */
-Bytes compress (const Bytes& payload, int windowBits = 15)
-{
-    juce::MemoryOutputStream out;
-    {
-        juce::GZIPCompressorOutputStream zlib (out, -1, windowBits);
-        zlib.write (payload.data(), payload.size());
-        zlib.flush();
-    }
-    return bytesOf (out.getMemoryBlock());
-}
+using namespace vantore::test;
 
 Bytes inflate (const Bytes& stream)
 {
@@ -46,34 +17,6 @@ Bytes inflate (const Bytes& stream)
     juce::MemoryOutputStream out;
     out.writeFromInputStream (zlib, -1);
     return bytesOf (out.getMemoryBlock());
-}
-
-Bytes serialise (const juce::ValueTree& tree)
-{
-    juce::MemoryOutputStream out;
-    tree.writeToStream (out);
-    return bytesOf (out.getMemoryBlock());
-}
-
-juce::ValueTree param (const char* id, juce::var value)
-{
-    juce::ValueTree child ("PARAM");
-    child.setProperty ("id", id, nullptr);
-
-    if (! value.isVoid())
-        child.setProperty ("value", value, nullptr);
-
-    return child;
-}
-
-juce::ValueTree paramsTree (std::initializer_list<juce::ValueTree> children, const char* type = "PARAMS")
-{
-    juce::ValueTree root (type);
-
-    for (const auto& child : children)
-        root.appendChild (child, nullptr);
-
-    return root;
 }
 
 juce::ValueTree readState (const Bytes& stream)
