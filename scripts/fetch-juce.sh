@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fetches Debian's source package of JUCE 8 (with Debian's patches applied) into
-# third_party/juce, unless it is there already.
+# third_party/juce, then applies the fixes in patches/, unless that tree is there
+# already. A tree made with another set of fixes is fetched afresh.
 #
 # The machine's own apt setup is left alone: a private apt configuration under
 # third_party/.apt has its own sources list (a deb-src line for the suite below),
@@ -18,7 +19,12 @@ juce_major_version() {
         "$1/modules/juce_core/system/juce_StandardHeader.h" 2>/dev/null
 }
 
-if [ "$(juce_major_version "$dest")" = "8" ]; then
+# Our fixes to the framework, applied in name order on top of Debian's.
+patches=("$root"/patches/*.patch)
+patch_stamp="$(cat "${patches[@]}" | sha256sum | cut -d ' ' -f 1)"
+stamp_file=.vantore-patches
+
+if [ "$(juce_major_version "$dest")" = "8" ] && [ "$(cat "$dest/$stamp_file" 2>/dev/null)" = "$patch_stamp" ]; then
     exit 0
 fi
 
@@ -90,6 +96,12 @@ if [ -z "$unpacked" ] || [ "$(juce_major_version "$unpacked")" != "8" ]; then
     echo "fetch-juce: the unpacked source is not JUCE 8.x" >&2
     exit 1
 fi
+
+for p in "${patches[@]}"; do
+    echo "fetch-juce: applying $(basename "$p")"
+    patch -p1 --batch --forward --quiet -d "$unpacked" < "$p"
+done
+echo "$patch_stamp" > "$unpacked/$stamp_file"
 
 rm -rf "$dest"
 mv "$unpacked" "$dest"

@@ -154,7 +154,10 @@ Bytes randomBytes (std::size_t count, std::uint32_t seed)
     return bytes;
 }
 
-/** The normalised values of the five host parameters as the controller holds them. */
+constexpr std::size_t bypassIndex = 3;
+
+/** The normalised values of the five host parameters as the controller holds
+    them, the bypass at bypassIndex. */
 std::vector<ParamValue> controllerValues (PluginInstance& plugin)
 {
     std::vector<ParamValue> values;
@@ -230,6 +233,40 @@ TEST_F (State, RoundTripIntoASecondInstanceCarriesEveryValue)
     Bytes restoredChunk;
     ASSERT_TRUE (restored.getState (restoredChunk));
     EXPECT_EQ (restoredChunk, chunk);
+}
+
+// A corrupt chunk whose trailer gives the private data a length beyond the
+// chunk itself: no read may follow it outside the chunk. The chunk is then read
+// as the processor's state alone, so its values arrive and the bypass, which
+// only the private data holds, stays as it was.
+TEST_F (State, TrailerLengthBeyondTheChunkStillRestoresTheProcessorValues)
+{
+    ASSERT_TRUE (moveAwayFromTheDefaults (*plugin));
+    Bytes chunk;
+    ASSERT_TRUE (plugin->getState (chunk));
+    ASSERT_TRUE (endsWithClientTrailer (chunk, true));
+
+    auto expected = controllerValues (*plugin);
+    expected[bypassIndex] = 0.0;
+
+    // The whole chunk's length; and one whose low 32 bits, all that the read
+    // of the private data takes, ask for a megabyte a terabyte away.
+    const std::uint64_t bogusLengths[] { chunk.size(), (std::uint64_t { 1 } << 40) + (1 << 20) };
+
+    for (const auto length : bogusLengths)
+    {
+        constexpr std::size_t identifierSize = 15;
+        auto corrupt = chunk;
+        const auto lengthField = corrupt.end() - static_cast<std::ptrdiff_t> (identifierSize + sizeof (length));
+
+        for (std::size_t i = 0; i < sizeof (length); ++i)
+            lengthField[static_cast<std::ptrdiff_t> (i)] = static_cast<std::uint8_t> (length >> (8 * i));
+
+        PluginInstance restored (bundle);
+        ASSERT_TRUE (restored.ready());
+        ASSERT_TRUE (restored.restoreState (corrupt)) << "length " << length;
+        EXPECT_TRUE (valuesMatch (controllerValues (restored), expected)) << "length " << length;
+    }
 }
 
 //==============================================================================
