@@ -74,6 +74,11 @@ public:
         0 are stored but never reach the stretcher. Real-time safe. */
     void setPitchRatio (float ratio)
     {
+        // Unchanged from one block to the next nearly always; the stretcher
+        // would redo its set-up for the same scale.
+        if (juce::exactlyEqual (ratio, pitchScale))
+            return;
+
         pitchScale = ratio;
 
         if (isValidRatio (ratio) && stretcher != nullptr)

@@ -361,6 +361,29 @@ TEST_F (ShifterOverFake, InvalidRatiosAreStoredButNeverReachTheStretcher)
     }
 }
 
+// The processor hands over its ratio on every block; only a change may reach
+// the stretcher, which would otherwise redo its set-up each time.
+TEST_F (ShifterOverFake, OnlyAChangedRatioReachesTheStretcher)
+{
+    shifter.setPitchRatio (0.95f);
+    shifter.prepare (48000.0, 512, 2);
+    FakeStretcher::record().events.clear();
+
+    for (int i = 0; i < 3; ++i)
+        shifter.setPitchRatio (0.95f);
+
+    EXPECT_TRUE (eventsOf (Call::setPitchScale).empty());
+
+    shifter.setPitchRatio (0.96f);
+    shifter.setPitchRatio (0.96f);
+    shifter.setPitchRatio (0.95f);
+
+    const auto changes = eventsOf (Call::setPitchScale);
+    ASSERT_EQ (changes.size(), 2u);
+    EXPECT_EQ (changes[0].value, static_cast<double> (0.96f));
+    EXPECT_EQ (changes[1].value, static_cast<double> (0.95f));
+}
+
 TEST_F (ShifterOverFake, PrepareAgainBuildsTheNewStretcherBeforeDroppingTheOld)
 {
     shifter.prepare (44100.0, 512, 2);
