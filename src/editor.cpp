@@ -120,6 +120,27 @@ namespace
         g.setColour (palette::accent);
         g.drawRoundedRectangle (r, frameCorner, frameThickness);
     }
+
+    /** One control's name, slider and read-out, added in that order. */
+    void addControl (juce::Component& parent,
+                     juce::Label& nameLabel,
+                     const juce::String& name,
+                     juce::Slider& slider,
+                     juce::Slider::SliderStyle style,
+                     juce::Label& valueLabel)
+    {
+        nameLabel.setText (name, juce::dontSendNotification);
+        nameLabel.setFont (nameFont());
+        nameLabel.setJustificationType (juce::Justification::centred);
+        parent.addAndMakeVisible (nameLabel);
+
+        slider.setSliderStyle (style);
+        slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+        parent.addAndMakeVisible (slider);
+
+        valueLabel.setJustificationType (juce::Justification::centred);
+        parent.addAndMakeVisible (valueLabel);
+    }
 } // namespace
 
 //==============================================================================
@@ -137,38 +158,14 @@ Editor::Editor (Processor& p)
 
     addAndMakeVisible (programSelector);
 
-    sourceNameLabel.setText ("SOURCE A4", juce::dontSendNotification);
-    sourceNameLabel.setFont (nameFont());
-    sourceNameLabel.setJustificationType (juce::Justification::centred);
-    addAndMakeVisible (sourceNameLabel);
-    sourceSlider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-    sourceSlider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+    addControl (*this, sourceNameLabel, "SOURCE A4", sourceSlider, juce::Slider::RotaryHorizontalVerticalDrag, sourceValueLabel);
     sourceSlider.onValueChange = [this] { updateSourceFreqDisplay(); };
-    addAndMakeVisible (sourceSlider);
-    sourceValueLabel.setJustificationType (juce::Justification::centred);
-    addAndMakeVisible (sourceValueLabel);
 
-    targetNameLabel.setText ("TARGET A4", juce::dontSendNotification);
-    targetNameLabel.setFont (nameFont());
-    targetNameLabel.setJustificationType (juce::Justification::centred);
-    addAndMakeVisible (targetNameLabel);
-    targetSlider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-    targetSlider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+    addControl (*this, targetNameLabel, "TARGET A4", targetSlider, juce::Slider::RotaryHorizontalVerticalDrag, targetValueLabel);
     targetSlider.onValueChange = [this] { updateTargetFreqDisplay(); };
-    addAndMakeVisible (targetSlider);
-    targetValueLabel.setJustificationType (juce::Justification::centred);
-    addAndMakeVisible (targetValueLabel);
 
-    volumeNameLabel.setText ("VOLUME", juce::dontSendNotification);
-    volumeNameLabel.setFont (nameFont());
-    volumeNameLabel.setJustificationType (juce::Justification::centred);
-    addAndMakeVisible (volumeNameLabel);
-    volumeSlider.setSliderStyle (juce::Slider::LinearVertical);
-    volumeSlider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+    addControl (*this, volumeNameLabel, "VOLUME", volumeSlider, juce::Slider::LinearVertical, volumeValueLabel);
     volumeSlider.onValueChange = [this] { updateVolumeDisplay(); };
-    addAndMakeVisible (volumeSlider);
-    volumeValueLabel.setJustificationType (juce::Justification::centred);
-    addAndMakeVisible (volumeValueLabel);
 
     // The value-change callbacks are in place already, so a slider that the
     // attachment moves to its parameter's value rewrites its read-out.
