@@ -75,20 +75,45 @@ namespace
         return true;
     }
 
+    // The framework's stream reader copies a string's content in pieces of
+    // this size, and a binary block's in one piece.
+    constexpr size_t stringPieceSize = 8192;
+
+    struct Payload
+    {
+        juce::MemoryBlock bytes;
+
+        /** The stream turned corrupt after these bytes, rather than ending. */
+        bool brokeOff = false;
+    };
+
     // Byte by byte, as the framework's reader takes its input: the decompressor
     // gives nothing for a read that runs into corrupt data, so a larger read
-    // would lose what came before the fault along with it.
-    juce::MemoryBlock inflate (const void* data, size_t sizeInBytes)
+    // would lose what came before the fault along with it. That same rule
+    // tells a break from an end: one read of more than there is gives all of
+    // it when the stream ends there, and nothing when it breaks off there.
+    Payload inflate (const void* data, size_t sizeInBytes)
     {
         juce::MemoryInputStream compressed (data, sizeInBytes, false);
         juce::GZIPDecompressorInputStream zlib (compressed);
-        juce::MemoryOutputStream payload;
+        juce::MemoryOutputStream bytes;
         char byte;
 
-        while (payload.getDataSize() < maxPayloadBytes && zlib.read (&byte, 1) == 1)
-            payload.writeByte (byte);
+        while (bytes.getDataSize() < maxPayloadBytes && zlib.read (&byte, 1) == 1)
+            bytes.writeByte (byte);
 
-        return payload.getMemoryBlock();
+        Payload payload { bytes.getMemoryBlock() };
+        const auto size = payload.bytes.getSize();
+
+        if (size > 0 && size < maxPayloadBytes)
+        {
+            compressed.setPosition (0);
+            juce::GZIPDecompressorInputStream again (compressed);
+            juce::HeapBlock<char> all (size + 1);
+            payload.brokeOff = again.read (all.get(), static_cast<int> (size + 1)) == 0;
+        }
+
+        return payload;
     }
 
     /** Reads the stream form as the framework's stream reader does: past the
@@ -96,8 +121,10 @@ namespace
     class PayloadReader
     {
     public:
-        PayloadReader (const juce::MemoryBlock& block)
-            : data (static_cast<const uint8_t*> (block.getData())), size (block.getSize())
+        PayloadReader (const Payload& payload)
+            : data (static_cast<const uint8_t*> (payload.bytes.getData())),
+              size (payload.bytes.getSize()),
+              brokeOff (payload.brokeOff)
         {
         }
 
@@ -238,7 +265,7 @@ namespace
                     return value;
                 }
                 case stringMarker:      return readString (contentBytes);
-                case binaryMarker:      return readBytes (contentBytes);
+                case binaryMarker:      return readContent (contentBytes, contentBytes);
                 case arrayMarker:       return readArray (depth);
                 default:
                     skip (contentBytes);
@@ -264,13 +291,26 @@ namespace
         juce::String readString (size_t count)
         {
             juce::MemoryOutputStream text;
-            text << readBytes (count);
+            text << readContent (count, stringPieceSize);
             return text.toUTF8();
         }
 
-        juce::MemoryBlock readBytes (size_t count)
+        /** Content that the framework reads in pieces of pieceSize: up to the
+            end where the stream ends, but where it breaks off the piece that
+            reaches past the break delivers nothing, nor does any read after it.
+        */
+        juce::MemoryBlock readContent (size_t count, size_t pieceSize)
         {
-            const auto available = juce::jmin (count, remaining());
+            auto available = juce::jmin (count, remaining());
+
+            if (brokeOff && available < count)
+            {
+                available -= available % pieceSize;
+                juce::MemoryBlock wholePieces (data + position, available);
+                position = size;
+                return wholePieces;
+            }
+
             juce::MemoryBlock bytes (data + position, available);
             position += available;
             return bytes;
@@ -283,6 +323,7 @@ namespace
 
         const uint8_t* data;
         size_t size;
+        bool brokeOff;
         size_t position = 0;
     };
 } // namespace

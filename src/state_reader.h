@@ -10,7 +10,8 @@ namespace vantore
 
     It gives the tree that juce::ValueTree::readFromStream would give for any
     state this plug-in or a host could sensibly hold, including a stream that
-    breaks off (what was read up to the break is kept). Unlike that reader it is
+    ends early or turns corrupt (what was read up to there is kept, except a
+    value whose content runs into a corrupt break, which is lost with it). Unlike that reader it is
     bounded for input that is corrupt or hostile: it never believes a count
     beyond what the bytes left could hold, never nests deeper than a saved state
     can, never inflates more than a state can need, and treats a name that is

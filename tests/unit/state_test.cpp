@@ -287,6 +287,51 @@ TEST (State, StreamCutAfterTheTypeUsesWhatWasRead)
     EXPECT_EQ (valuesOf (other), (Values { 400.0f, 401.0f, -1.0f }));
 }
 
+/** A zlib stream holding the payload in one stored block that is not the
+    last, then either nothing more (the stream just ends) or a block of the
+    invalid type 3 (the stream breaks off there, corrupt). */
+Bytes storedThen (const Bytes& payload, bool corrupt)
+{
+    const auto length = static_cast<uint16_t> (payload.size());
+    const auto inverse = static_cast<uint16_t> (~length);
+    const Bytes header { 0x78, 0x01, 0x00,
+                         static_cast<uint8_t> (length), static_cast<uint8_t> (length >> 8),
+                         static_cast<uint8_t> (inverse), static_cast<uint8_t> (inverse >> 8) };
+    const Bytes invalidBlock { 0x07 };
+    return concat ({ header, payload, corrupt ? invalidBlock : Bytes {} });
+}
+
+// The last child's "id" says it holds ten bytes, but the payload stops after
+// the nine of "volume-db". Where the stream merely ends, the framework reads
+// the nine and the child names the volume, which takes its default for want of
+// a "value". Where it breaks off, the read that reaches past the break gives
+// nothing, the child names nothing and the volume keeps its value. (zlib
+// reports the fault in the call that hands out the last byte before it, and
+// that byte is lost; one more byte stands there to be lost.)
+TEST (State, AnIdCutByTheEndOfTheStreamCountsOnlyWhereTheStreamEnds)
+{
+    const auto payload = concat ({ text ("PARAMS"), { 0x00, 0x01, 0x02 },
+                                   paramPayload ("source-a4-frequency", 400.0),
+                                   text ("PARAM"), { 0x01, 0x02 }, text ("id"), { 0x01, 0x0b, 0x05 },
+                                   { 'v', 'o', 'l', 'u', 'm', 'e', '-', 'd', 'b' } });
+
+    const struct
+    {
+        const char* name;
+        Bytes stream;
+        Values expected;
+    } cases[] { { "the stream ends", storedThen (payload, false), { 400.0f, 420.0f, 0.0f } },
+                { "the stream breaks off", storedThen (concat ({ payload, { 'x' } }), true), { 400.0f, 420.0f, -20.0f } } };
+
+    for (const auto& c : cases)
+    {
+        vantore::Processor processor;
+        setValues (processor, { 450.0f, 420.0f, -20.0f });
+        restore (processor, c.stream);
+        EXPECT_EQ (valuesOf (processor), c.expected) << c.name;
+    }
+}
+
 TEST (State, UnknownChildrenAndPropertiesAreWrittenBack)
 {
     auto tree = paramsTree ({ param ("source-a4-frequency", 400.0),
