@@ -1,6 +1,6 @@
 #include "state_reader.h"
 
-#include <limits>
+#include <cstring>
 
 namespace vantore
 {
@@ -79,19 +79,17 @@ namespace
     // this size, and a binary block's in one piece.
     constexpr size_t stringPieceSize = 8192;
 
+    /** The inflated bytes, and the blob they came from. */
     struct Payload
     {
+        const void* blob;
+        size_t blobSize;
         juce::MemoryBlock bytes;
-
-        /** The stream turned corrupt after these bytes, rather than ending. */
-        bool brokeOff = false;
     };
 
     // Byte by byte, as the framework's reader takes its input: the decompressor
     // gives nothing for a read that runs into corrupt data, so a larger read
-    // would lose what came before the fault along with it. That same rule
-    // tells a break from an end: one read of more than there is gives all of
-    // it when the stream ends there, and nothing when it breaks off there.
+    // would lose what came before the fault along with it.
     Payload inflate (const void* data, size_t sizeInBytes)
     {
         juce::MemoryInputStream compressed (data, sizeInBytes, false);
@@ -102,18 +100,26 @@ namespace
         while (bytes.getDataSize() < maxPayloadBytes && zlib.read (&byte, 1) == 1)
             bytes.writeByte (byte);
 
-        Payload payload { bytes.getMemoryBlock() };
+        return { data, sizeInBytes, bytes.getMemoryBlock() };
+    }
+
+    /** Whether the stream turned corrupt after the payload's bytes, rather than
+        ending there. The decompressor's rule above tells the two apart: one
+        read of more than there is gives all of it at an end and nothing at a
+        break. Only a read that runs past the payload needs to know, so the
+        blob is inflated a second time only then.
+    */
+    bool breaksOff (const Payload& payload)
+    {
         const auto size = payload.bytes.getSize();
 
-        if (size > 0 && size < maxPayloadBytes)
-        {
-            compressed.setPosition (0);
-            juce::GZIPDecompressorInputStream again (compressed);
-            juce::HeapBlock<char> all (size + 1);
-            payload.brokeOff = again.read (all.get(), static_cast<int> (size + 1)) == 0;
-        }
+        if (size == 0 || size >= maxPayloadBytes)
+            return false;
 
-        return payload;
+        juce::MemoryInputStream compressed (payload.blob, payload.blobSize, false);
+        juce::GZIPDecompressorInputStream zlib (compressed);
+        juce::HeapBlock<char> all (size + 1);
+        return zlib.read (all.get(), static_cast<int> (size + 1)) == 0;
     }
 
     /** Reads the stream form as the framework's stream reader does: past the
@@ -121,10 +127,10 @@ namespace
     class PayloadReader
     {
     public:
-        PayloadReader (const Payload& payload)
-            : data (static_cast<const uint8_t*> (payload.bytes.getData())),
-              size (payload.bytes.getSize()),
-              brokeOff (payload.brokeOff)
+        PayloadReader (const Payload& payloadToRead)
+            : payload (payloadToRead),
+              data (static_cast<const uint8_t*> (payload.bytes.getData())),
+              size (payload.bytes.getSize())
         {
         }
 
@@ -303,7 +309,7 @@ namespace
         {
             auto available = juce::jmin (count, remaining());
 
-            if (brokeOff && available < count)
+            if (available < count && breaksOff (payload))
             {
                 available -= available % pieceSize;
                 juce::MemoryBlock wholePieces (data + position, available);
@@ -321,9 +327,9 @@ namespace
             position += juce::jmin (count, remaining());
         }
 
+        const Payload& payload;
         const uint8_t* data;
         size_t size;
-        bool brokeOff;
         size_t position = 0;
     };
 } // namespace
